@@ -1,0 +1,46 @@
+# Thin front door; CMake does the work.
+JOBS  ?= $(shell nproc)
+BUILD ?= build
+ASAN  ?= build-asan
+FUZZ  ?= build-fuzz
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run demo test unit-asan bench fuzz fuzz-short clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	scripts/demo-data $(BUILD)
+	KWIMP_PROFILE_DIR="$(CURDIR)/$(BUILD)/demo" $(BUILD)/app/kwimp $(BUILD)/demo
+
+demo: build
+	scripts/demo $(BUILD)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) unit-asan
+	$(MAKE) fuzz-short
+
+unit-asan: deps
+	cmake -S . -B $(ASAN) -G Ninja -DKWIMP_GUI=OFF -DKWIMP_SANITIZE=ON -DKWIMP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(ASAN) -j $(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest -L unit --output-on-failure -j $(JOBS)
+
+bench: build
+	scripts/bench $(BUILD)
+
+fuzz: deps
+	scripts/fuzz $(FUZZ) 60
+
+fuzz-short: deps
+	scripts/fuzz $(FUZZ) 15
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

@@ -1,0 +1,27 @@
+#pragma once
+// The command line: the data directory as the first word, switches "/O" and "/X".
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kwimp::app {
+
+struct CommandLine {
+  std::vector<std::string> words;
+  // The first word when it is no switch: the directory to work in.
+  std::optional<std::string> dataDirectory;
+
+  // True when "/<name>" is among the words, in any case.
+  bool HasSwitch(std::string_view name) const;
+};
+
+// Splits at blanks and commas; a "/" that is not a word's first character starts a new word.
+CommandLine ParseCommandLine(std::string_view line);
+
+// From the process arguments. A first argument naming an existing directory is taken whole, so
+// POSIX paths (which hold "/" and may hold blanks) work as the data directory; everything else
+// is joined with blanks and split by the rule above.
+CommandLine CommandLineFromArguments(int argc, const char* const* argv);
+
+}  // namespace kwimp::app

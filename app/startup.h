@@ -1,0 +1,26 @@
+#pragma once
+// The start-up sequence: settings, IDE paths, data directory, modifiers, conversion, hand-over
+// to a running instance, then the main window.
+#include <functional>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace kwimp::app {
+
+// The steps that belong to other windows and services, so the order can be tested with fakes.
+struct StartupSteps {
+  std::function<bool(const std::string& dir)> changeDirectory;
+  std::function<void()> resetWindowPositions;  // run before the conversion when "/X" is given
+  std::function<void()> convertVersion1;
+  std::function<bool()> handOver;  // true when a running instance took over
+  std::function<int()> runMain;
+};
+
+// Runs steps 1 to 7 and returns the program's exit status.
+int RunStartup(const CommandLine& cmd, const StartupSteps& steps);
+
+// The version-1 conversion step: the "/X" reset first, then the conversion itself.
+void Convert(const CommandLine& cmd, const StartupSteps& steps);
+
+}  // namespace kwimp::app

@@ -1,0 +1,28 @@
+# Warnings and sanitizers for our own targets only.
+add_compile_options(-Wall -Wextra -Werror)
+if(KWIMP_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# kwimp_test(NAME SOURCES... LIBS... [LABELS...] [GUI])
+# A unit test runs in both builds; a GUI test only where Qt is built.
+function(kwimp_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(T_GUI AND NOT KWIMP_GUI)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set(labels ${T_LABELS})
+  if(NOT labels)
+    if(T_GUI)
+      set(labels widget)
+    else()
+      set(labels unit)
+    endif()
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+endfunction()

@@ -1,0 +1,30 @@
+#pragma once
+// Profile files: sections of key=value text entries, the store of every setting.
+//
+// Section and key names hold at most 63 characters, defaults and results at most 1023; trailing
+// blanks are removed from all four texts. Sections and keys match without regard to case, and a
+// rewrite keeps the file's spelling, order, comments and unknown lines. Writing an empty value
+// keeps the key. Nothing is ever deleted. Reads of a missing or damaged file give the default;
+// a failed write is silent, because no caller could do anything better than carry on.
+#include <string>
+#include <string_view>
+
+namespace kwimp::profile {
+
+inline constexpr std::size_t kNameWidth = 63;
+inline constexpr std::size_t kValueWidth = 1023;
+inline constexpr char kSettingsFile[] = "kwimp.ini";
+
+std::string Read(std::string_view section, std::string_view key, std::string_view fallback,
+                 std::string_view file);
+void Write(std::string_view section, std::string_view key, std::string_view value,
+           std::string_view file);
+
+// Where names without a directory live: $KWIMP_PROFILE_DIR, else $XDG_CONFIG_HOME/kwimp, else
+// ~/.config/kwimp.
+std::string Directory();
+
+// The path that a profile name stands for; the empty name is the system profile.
+std::string ResolvePath(std::string_view file);
+
+}  // namespace kwimp::profile

@@ -1,0 +1,88 @@
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace kwimp::text {
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Length in bytes of the character starting at s[i]; a malformed sequence counts one byte.
+std::size_t CharLength(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  if (i + n > s.size()) return 1;
+  for (std::size_t k = 1; k < n; ++k)
+    if (!IsContinuation(static_cast<unsigned char>(s[i + k]))) return 1;
+  return n;
+}
+
+bool IsBlank(char c) { return c == ' '; }
+
+// Latin-1 letters U+00C0..U+00DE (without U+00D7) and U+00E0..U+00FE (without U+00F7) live in
+// the two-byte sequences C3 80..C3 BE; the cases differ by 0x20 in the second byte.
+template <bool ToUpper>
+std::string Fold(std::string_view s) {
+  std::string out(s);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto c = static_cast<unsigned char>(out[i]);
+    if (c < 0x80) {
+      if (ToUpper && c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 32);
+      if (!ToUpper && c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c + 32);
+      continue;
+    }
+    if (c == 0xC3 && i + 1 < out.size()) {
+      auto d = static_cast<unsigned char>(out[i + 1]);
+      if (ToUpper && d >= 0xA0 && d <= 0xBE && d != 0xB7) out[i + 1] = static_cast<char>(d - 0x20);
+      if (!ToUpper && d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = static_cast<char>(d + 0x20);
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::size_t CharCount(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) ++n;
+  return n;
+}
+
+std::string Cut(std::string_view s, std::size_t width) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; i < s.size() && n < width; ++n) i += CharLength(s, i);
+  return std::string(s.substr(0, i));
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+std::string_view Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
+
+std::string Fit(std::string_view s, std::size_t width) {
+  return std::string(TrimRight(Cut(s, width)));
+}
+
+bool Equal(std::string_view a, std::string_view b) { return TrimRight(a) == TrimRight(b); }
+
+std::string Upper(std::string_view s) { return Fold<true>(s); }
+std::string Lower(std::string_view s) { return Fold<false>(s); }
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const std::string ua = Upper(TrimRight(a));
+  const std::string ub = Upper(TrimRight(b));
+  const int c = ua.compare(ub);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+
+}  // namespace kwimp::text

@@ -1,0 +1,35 @@
+#pragma once
+// Fixed-width text: every text field holds at most N characters, is blank-padded in meaning and
+// compares without its trailing blanks. Text is UTF-8; widths count characters, not bytes.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kwimp::text {
+
+// Number of characters (code points) in UTF-8 text; a stray byte counts as one character.
+std::size_t CharCount(std::string_view s);
+
+// The text cut to at most `width` characters, never splitting a character.
+std::string Cut(std::string_view s, std::size_t width);
+
+// The text without trailing blanks.
+std::string_view TrimRight(std::string_view s);
+std::string_view TrimLeft(std::string_view s);
+std::string_view Trim(std::string_view s);
+
+// What a fixed-width field of `width` characters holds after `s` is stored in it.
+std::string Fit(std::string_view s, std::size_t width);
+
+// Comparison without regard to trailing blanks.
+bool Equal(std::string_view a, std::string_view b);
+
+// Case folding of ASCII and the Latin-1 letters; other characters are left alone.
+std::string Upper(std::string_view s);
+std::string Lower(std::string_view s);
+
+// Case-insensitive comparisons, also without regard to trailing blanks. Compare returns <0, 0, >0.
+int CompareNoCase(std::string_view a, std::string_view b);
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+}  // namespace kwimp::text

@@ -1,0 +1,79 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "platform/profile.h"
+#include "tests/support/temp_dir.h"
+
+namespace kwimp::app {
+namespace {
+
+using kwimp::testing::TempDir;
+
+class Startup : public ::testing::Test {
+ protected:
+  Startup() { dir_.UseAsProfileDirectory(); }
+
+  // Steps that note when they run; what they see of the settings is noted with them.
+  StartupSteps Recording(bool anotherInstance) {
+    StartupSteps steps;
+    steps.changeDirectory = [this](const std::string& d) {
+      log_.push_back("cd " + d + " prefix=" + Settings().prefix);
+      return false;
+    };
+    steps.resetWindowPositions = [this] { log_.push_back("reset"); };
+    steps.convertVersion1 = [this] { log_.push_back("convert prefix=" + Settings().prefix); };
+    steps.handOver = [this, anotherInstance] {
+      log_.push_back("handover");
+      return anotherInstance;
+    };
+    steps.runMain = [this] {
+      log_.push_back("main");
+      return 7;
+    };
+    return steps;
+  }
+
+  TempDir dir_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(Startup, StepsRunInOrderAndResetComesBeforeHandOver) {
+  profile::Write("Modifiers", "Prefix", "{HOME}", "kwimp.ini");
+  EXPECT_EQ(RunStartup(ParseCommandLine("data /X"), Recording(true)), 0);
+  EXPECT_EQ(log_, (std::vector<std::string>{"cd data prefix=", "reset", "convert prefix={HOME}",
+                                            "handover"}));
+}
+
+TEST_F(Startup, WithoutAnotherInstanceTheMainWindowRuns) {
+  EXPECT_EQ(RunStartup(ParseCommandLine("/O"), Recording(false)), 7);
+  EXPECT_EQ(log_, (std::vector<std::string>{"convert prefix=", "handover", "main"}));
+}
+
+TEST_F(Startup, SettingsStartBlankAndLoadFromTheProfiles) {
+  Settings().me = "left over";
+  profile::Write("Clarion for Windows V2.0", "workdir", "C:\\CW20\\BIN\\  ", "");
+  profile::Write("Sounds", "Mute", "1", "kwimp.ini");
+  profile::Write("Modifiers", "Suffix", "{WAIT:50}", "kwimp.ini");
+  RunStartup(ParseCommandLine(""), Recording(true));
+  const ProcessSettings& s = Settings();
+  EXPECT_EQ(s.me, "");
+  EXPECT_EQ(s.cw20IniPath, "C:\\CW20\\BIN\\CW20.INI");
+  EXPECT_EQ(s.clarion4IniPath, "\\CLARION4\\BINCLARION4.INI");  // no separator is added
+  EXPECT_EQ(s.mute, 1);
+  EXPECT_EQ(s.prefix, "");
+  EXPECT_EQ(s.suffix, "{WAIT:50}");
+}
+
+TEST_F(Startup, MuteIsANumber) {
+  for (const auto& [stored, mute] : std::vector<std::pair<std::string, int>>{
+           {"", 0}, {"0", 0}, {"1", 1}, {"yes", 0}, {" 1 ", 1}}) {
+    profile::Write("Sounds", "Mute", stored, "kwimp.ini");
+    RunStartup(ParseCommandLine(""), Recording(true));
+    EXPECT_EQ(Settings().mute, mute) << "stored \"" << stored << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace kwimp::app

@@ -1,0 +1,138 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace kwimp::profile {
+namespace {
+
+using kwimp::testing::TempDir;
+
+struct Op {
+  std::string section, key, value;
+};
+
+struct WriteCase {
+  const char* name;
+  std::optional<std::string> before;  // nullopt: no file
+  std::vector<Op> writes;
+  std::string after;
+};
+
+class ProfileWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(ProfileWrite, RewritesOnlyWhatItMust) {
+  TempDir dir;
+  dir.UseAsProfileDirectory();
+  const auto& c = GetParam();
+  if (c.before) TempDir::Write(dir.File("kwimp.ini"), *c.before);
+  for (const auto& w : c.writes) Write(w.section, w.key, w.value, "kwimp.ini");
+  EXPECT_EQ(TempDir::Read(dir.File("kwimp.ini")), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWrite,
+    ::testing::Values(
+        WriteCase{"CreatesFileAndSection", std::nullopt, {{"Sounds", "Mute", "1"}}, "[Sounds]\nMute=1\n"},
+        WriteCase{"TrimsAllTexts", std::nullopt, {{"Modifiers  ", "Prefix ", "{ENTER}  "}},
+                  "[Modifiers]\nPrefix={ENTER}\n"},
+        WriteCase{"KeepsSpellingCommentsAndOrder", "; mine\n[sounds]\nMUTE=0\n; note\nOther=x\n",
+                  {{"Sounds", "mute", "1"}}, "; mine\n[sounds]\nMUTE=1\n; note\nOther=x\n"},
+        WriteCase{"EmptyValueKeepsKey", "[A]\nk=v\n", {{"A", "k", ""}}, "[A]\nk=\n"},
+        WriteCase{"NewKeyGoesToItsSection", "[A]\nx=1\n\n[B]\ny=2\n", {{"a", "z", "3"}},
+                  "[A]\nx=1\nz=3\n\n[B]\ny=2\n"},
+        WriteCase{"NewSectionAtTheEnd", "[A]\nx=1", {{"B", "y", "2"}}, "[A]\nx=1\n\n[B]\ny=2\n"},
+        WriteCase{"KeepsLineEndings", "[A]\r\nx=1\r\n", {{"A", "y", "2"}, {"A", "x", "5"}},
+                  "[A]\r\nx=5\r\ny=2\r\n"},
+        WriteCase{"LineBreakInValueCannotForgeEntries", std::nullopt, {{"A", "k", "x\r\n[B]\ny=1"}},
+                  "[A]\nk=x  [B] y=1\n"},
+        WriteCase{"FirstOfTwoEqualSectionsWins", "[A]\nk=1\n[a]\nk=2\n", {{"A", "K", "9"}},
+                  "[A]\nk=9\n[a]\nk=2\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReadCase {
+  const char* name;
+  std::optional<std::string> content;
+  std::string section, key, fallback, expected;
+};
+
+class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ProfileRead, FindsOrFallsBack) {
+  TempDir dir;
+  dir.UseAsProfileDirectory();
+  const auto& c = GetParam();
+  if (c.content) TempDir::Write(dir.File("kwimp.ini"), *c.content);
+  EXPECT_EQ(Read(c.section, c.key, c.fallback, "kwimp.ini"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    ::testing::Values(
+        ReadCase{"MissingFileGivesTrimmedDefault", std::nullopt, "A", "k", "dflt  ", "dflt"},
+        ReadCase{"MissingSection", "[B]\nk=1\n", "A", "k", "d", "d"},
+        ReadCase{"MissingKey", "[A]\nj=1\n", "A", "k", "d", "d"},
+        ReadCase{"EmptyValueIsNoDefault", "[A]\nk=\n", "A", "k", "d", ""},
+        ReadCase{"CaseAndBlanksIgnored", "[ Sounds ]\n  MUTE = 1  \n", "sounds ", "Mute ", "", "1"},
+        ReadCase{"Latin1Case", "[Ärger]\nÖl=ja\n", "ärger", "öl", "", "ja"},
+        ReadCase{"QuotedValue", "[A]\nk=\"  x  \"\n", "A", "k", "", "  x"},
+        ReadCase{"KeyOnlyInLaterSection", "[A]\n[B]\nk=1\n", "A", "k", "d", "d"},
+        ReadCase{"MalformedLines", "[A\nk\n=v\n]\n[A]\n=\nk=ok\n", "A", "k", "d", "ok"},
+        ReadCase{"BinaryFile", std::string("\0\xff\xfe[\x01\n\x80=\x00\n", 12), "A", "k", "d", "d"},
+        ReadCase{"Utf8BomBeforeSection", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "d", "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Profile, NamesAndValuesAreCutToTheirWidths) {
+  TempDir dir;
+  dir.UseAsProfileDirectory();
+  const std::string longKey(70, 'k');
+  const std::string longValue(1100, 'v');
+  Write("A", longKey, longValue, "kwimp.ini");
+  EXPECT_EQ(Read("A", longKey.substr(0, 63), "", "kwimp.ini"), std::string(1023, 'v'));
+  EXPECT_EQ(Read("A", "k", std::string(1100, 'd'), "nothing.ini"), std::string(1023, 'd'));
+}
+
+TEST(Profile, EmptyNameIsTheSystemProfileAndUpperCaseNameIsTheSameFile) {
+  TempDir dir;
+  dir.UseAsProfileDirectory();
+  Write("Clarion 4", "workdir", "C:\\C4\\BIN\\", "");
+  EXPECT_TRUE(std::filesystem::exists(dir.File("win.ini")));
+  EXPECT_EQ(Read("clarion 4", "WORKDIR", "", ""), "C:\\C4\\BIN\\");
+  Write("Sounds", "Mute", "1", "KWIMP.INI");
+  EXPECT_EQ(Read("Sounds", "Mute", "", "kwimp.ini"), "1");
+}
+
+TEST(Profile, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  dir.UseAsProfileDirectory();
+  Write("A", "k", "old", "kwimp.ini");
+  // A second name for the old file still shows the old content after the rewrite: the new file
+  // came in by rename, not by writing over the old one in place.
+  ASSERT_EQ(link(dir.File("kwimp.ini").c_str(), dir.File("old.ini").c_str()), 0);
+  Write("A", "k", "new", "kwimp.ini");
+  EXPECT_EQ(Read("A", "k", "", "old.ini"), "old");
+  EXPECT_EQ(Read("A", "k", "", "kwimp.ini"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(Profile, MissingDirectoriesAreHandledQuietly) {
+  TempDir dir;
+  setenv("KWIMP_PROFILE_DIR", dir.File("not/yet").c_str(), 1);
+  EXPECT_EQ(Read("A", "k", "d", "kwimp.ini"), "d");
+  Write("A", "k", "v", "kwimp.ini");  // the profile directory is made on first write
+  EXPECT_EQ(Read("A", "k", "d", "kwimp.ini"), "v");
+  Write("A", "k", "v", dir.File("missing/x.ini"));  // a file elsewhere is not: silently no write
+  EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+  EXPECT_EQ(Read("A", "k", "d", "\\CW20\\BINCW20.INI"), "d");
+  unsetenv("KWIMP_PROFILE_DIR");
+}
+
+}  // namespace
+}  // namespace kwimp::profile
