@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"QuotedValue", "[A]\nk=\"  x  \"\n", "A", "k", "", "  x"},
         ReadCase{"KeyOnlyInLaterSection", "[A]\n[B]\nk=1\n", "A", "k", "d", "d"},
         ReadCase{"MalformedLines", "[A\nk\n=v\n]\n[A]\n=\nk=ok\n", "A", "k", "d", "ok"},
-        ReadCase{"BinaryFile", std::string("\0\xff\xfe[\x01\n\x80=\x00\n", 12), "A", "k", "d", "d"},
+        ReadCase{"BinaryFile", std::string("\0\xff\xfe[\x01\n\x80=\x00\nk=1", 13), "A", "k", "d", "d"},
         ReadCase{"Utf8BomBeforeSection", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "d", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
