@@ -73,6 +73,16 @@ std::string Fit(std::string_view s, std::size_t width) {
 
 bool Equal(std::string_view a, std::string_view b) { return TrimRight(a) == TrimRight(b); }
 
+int ComparePadded(std::string_view a, std::string_view b) {
+  const std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+    const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
 std::string Upper(std::string_view s) { return Fold<true>(s); }
 std::string Lower(std::string_view s) { return Fold<false>(s); }
 

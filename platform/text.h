@@ -24,6 +24,9 @@ std::string Fit(std::string_view s, std::size_t width);
 // Comparison without regard to trailing blanks.
 bool Equal(std::string_view a, std::string_view b);
 
+// Byte order of the two texts as if both were padded with blanks to the same width.
+int ComparePadded(std::string_view a, std::string_view b);
+
 // Case folding of ASCII and the Latin-1 letters; other characters are left alone.
 std::string Upper(std::string_view s);
 std::string Lower(std::string_view s);
