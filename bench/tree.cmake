@@ -1,0 +1,2 @@
+add_executable(bench_tree tree_bench.cpp)
+target_link_libraries(bench_tree PRIVATE kwimp_mainwin_core benchmark::benchmark)
