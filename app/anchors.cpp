@@ -4,13 +4,13 @@ namespace kwimp::app {
 
 AnchorList::AnchorList(int windowWidth, int windowHeight) : width_(windowWidth), height_(windowHeight) {}
 
-void AnchorList::Add(unsigned slots, GetRect get, SetRect set) {
+void AnchorList::Add(unsigned anchorSlots, GetRect get, SetRect set) {
   const Rect r = get();
   Entry e;
-  e.left = slots & kAnchorLeft ? r.x - width_ : 0;
-  e.top = slots & kAnchorTop ? r.y - height_ : 0;
-  e.width = slots & kAnchorWidth ? r.width - width_ : 0;
-  e.height = slots & kAnchorHeight ? r.height - height_ : 0;
+  e.left = anchorSlots & kAnchorLeft ? r.x - width_ : 0;
+  e.top = anchorSlots & kAnchorTop ? r.y - height_ : 0;
+  e.width = anchorSlots & kAnchorWidth ? r.width - width_ : 0;
+  e.height = anchorSlots & kAnchorHeight ? r.height - height_ : 0;
   e.get = std::move(get);
   e.set = std::move(set);
   entries_.push_back(std::move(e));

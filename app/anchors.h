@@ -20,7 +20,7 @@ class AnchorList {
   AnchorList(int windowWidth, int windowHeight);
 
   // Notes a control's offsets from the window's edges as they stand now.
-  void Add(unsigned slots, GetRect get, SetRect set);
+  void Add(unsigned anchorSlots, GetRect get, SetRect set);
 
   // Gives every anchored control its new place for the window's new size.
   void Apply(int windowWidth, int windowHeight) const;

@@ -90,8 +90,8 @@ TEST_F(Placement, RestoreRules) {
 TEST(Anchors, ControlsKeepTheirDistancesAndGrowWithTheWindow) {
   AnchorList anchors(200, 100);
   Rect button{170, 10, 20, 12}, tree{5, 30, 190, 60}, fixed{5, 5, 10, 10};
-  const auto bind = [&anchors](unsigned slots, Rect& r) {
-    anchors.Add(slots, [&r] { return r; }, [&r](const Rect& n) { r = n; });
+  const auto bind = [&anchors](unsigned anchorSlots, Rect& r) {
+    anchors.Add(anchorSlots, [&r] { return r; }, [&r](const Rect& n) { r = n; });
   };
   bind(kAnchorLeft, button);
   bind(kAnchorWidth | kAnchorHeight, tree);

@@ -1,0 +1,132 @@
+#include "playback/parms_in/parms_in.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/window_frame.h"
+#include "platform/text.h"
+
+namespace kwimp::playback {
+namespace {
+
+// The designed window, in dialog units.
+constexpr int kWidth = 377, kHeight = 179;
+constexpr int kRowTop = 4, kRowStep = 11, kRowHeight = 10, kFieldWidth = 184;
+constexpr int kPreviewTop = 50, kPreviewHeight = 105;
+constexpr int kButtonTop = 160, kButtonWidth = 52, kButtonHeight = 14;
+
+QString FromCrLf(const std::string& s) {
+  return QString::fromStdString(s).replace("\r\n", "\n");
+}
+
+}  // namespace
+
+ParmsIn::ParmsIn(ParmsInFields fields, ExpandFn expand, QWidget* parent)
+    : QDialog(parent), fields_(fields), expand_(std::move(expand)) {
+  setObjectName("PARMSIN$WINDOW");
+  setWindowTitle("Kwimp !");
+  frame_ = new app::WindowFrame(this, "ParmsIn");
+  Build();
+}
+
+ParmsIn::~ParmsIn() = default;
+
+void ParmsIn::Build() {
+  frame_->SetDesignedSize(kWidth, kHeight);
+  ok_ = new QPushButton(tr("OK"), this);
+  ok_->setDefault(true);
+  frame_->Place(ok_, kWidth - 2 * kButtonWidth - 10, kButtonTop, kButtonWidth, kButtonHeight);
+  for (int n = 0; n < 4; ++n) {
+    prompts_[n] = new QLabel(this);
+    frame_->Place(prompts_[n], 4, kRowTop + n * kRowStep, kFieldWidth, kRowHeight);
+  }
+  for (int n = 0; n < 4; ++n) {
+    entries_[n] = new QLineEdit(this);
+    entries_[n]->setMaxLength(kParameterEntryWidth);
+    frame_->Place(entries_[n], 189, kRowTop + n * kRowStep, kFieldWidth, kRowHeight);
+    prompts_[n]->setBuddy(entries_[n]);
+    connect(entries_[n], &QLineEdit::textChanged, this, &ParmsIn::TakeEntries);
+  }
+  preview_ = new QPlainTextEdit(this);
+  preview_->setReadOnly(true);
+  preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  frame_->Place(preview_, 4, kPreviewTop, kWidth - 8, kPreviewHeight);
+  cancel_ = new QPushButton(tr("Cancel"), this);
+  frame_->Place(cancel_, kWidth - kButtonWidth - 4, kButtonTop, kButtonWidth, kButtonHeight);
+  connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { done(2); });
+
+  frame_->Anchor(ok_, app::kAnchorTop);
+  for (auto* p : prompts_) frame_->Anchor(p, app::kAnchorWidth);
+  for (auto* e : entries_) frame_->Anchor(e, app::kAnchorLeft);
+  frame_->Anchor(preview_, app::kAnchorWidth | app::kAnchorHeight);
+  frame_->Anchor(cancel_, app::kAnchorTop);
+  frame_->Open();
+
+  QLineEdit* first = nullptr;
+  for (int n = 0; n < 4; ++n) {
+    std::string* field = fields_.parameters[n];
+    const bool labelled = field && !text::TrimRight(*field).empty();
+    entries_[n]->setVisible(labelled);
+    if (labelled) {
+      prompts_[n]->setText(QString::fromStdString(std::string(text::TrimRight(*field))));
+      if (!first) first = entries_[n];
+    }
+  }
+  // Every parameter gets its default, shown or not.
+  for (int n = 0; n < 4; ++n) {
+    if (!fields_.parameters[n]) continue;
+    *fields_.parameters[n] = fields_.defaults[n] ? text::Fit(*fields_.defaults[n], kParameterWidth) : "";
+    const QSignalBlocker quiet(entries_[n]);
+    entries_[n]->setText(QString::fromStdString(*fields_.parameters[n]));
+  }
+  preview_->setVisible(fields_.showStrokes);
+  ShortenForHiddenRows();
+  if (first) first->setFocus();
+  TakeEntries();
+}
+
+void ParmsIn::ShortenForHiddenRows() {
+  int removed = 0;
+  for (QWidget* control : {static_cast<QWidget*>(entries_[0]), static_cast<QWidget*>(entries_[1]),
+                           static_cast<QWidget*>(entries_[2]), static_cast<QWidget*>(entries_[3]),
+                           static_cast<QWidget*>(preview_)}) {
+    if (control->isVisibleTo(this)) continue;
+    const int h = control->height();
+    for (QWidget* moved : {static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_),
+                           static_cast<QWidget*>(preview_)})
+      moved->move(moved->x(), moved->y() - h);
+    removed += h;
+  }
+  if (removed == 0) return;
+  // The designed size is the smallest one, less the rows this macro does not use.
+  const QSize shorter(width(), height() - removed);
+  setMinimumSize(minimumWidth(), minimumHeight() - removed);
+  resize(shorter);
+}
+
+void ParmsIn::TakeEntries() {
+  for (int n = 0; n < 4; ++n) {
+    if (fields_.parameters[n] && entries_[n]->isVisibleTo(this))
+      *fields_.parameters[n] = text::Fit(entries_[n]->text().toStdString(), kParameterWidth);
+  }
+  if (fields_.showStrokes && fields_.strokes && expand_)
+    preview_->setPlainText(FromCrLf(expand_(text::TrimRight(*fields_.strokes))));
+}
+
+int ParmsIn::Run() {
+  const int response = exec() == 1 ? 1 : 2;
+  frame_->Close();
+  return response;
+}
+
+void ParmsIn::closeEvent(QCloseEvent* event) {
+  setResult(2);
+  QDialog::closeEvent(event);
+}
+
+}  // namespace kwimp::playback
