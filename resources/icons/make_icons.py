@@ -163,9 +163,9 @@ def gear(cx, cy, outer, inner, teeth):
 
 
 def tag(dx, dy):
-    """A label tag, point to the lower right, hole near the square end."""
-    return path(f"M{3 + dx} {4 + dy}A1 1 0 0 1 {4 + dx} {3 + dy}H{11 + dx}"
-                f"L{19 + dx} {11 + dy}L{11 + dx} {19 + dy}L{3 + dx} {11 + dy}Z")
+    """A label tag, 14 units across, point to the lower right, hole near the square end."""
+    return path(f"M{3 + dx} {4 + dy}A1 1 0 0 1 {4 + dx} {3 + dy}H{10 + dx}"
+                f"L{17 + dx} {10 + dy}L{10 + dx} {17 + dy}L{3 + dx} {10 + dy}Z")
 
 
 # ---- the icons ----------------------------------------------------------------------------
@@ -220,8 +220,8 @@ ICONS = {
     ]),
     # Kinds of documents the macros are linked to: labels.
     "KIND": ("Maintain kinds", [
-        [("accent_page", tag(3, 3))],
-        [("accent_fill", tag(0, 0)), ("paper_fill", circle(7, 7, 1.5))],
+        [("accent_page", tag(4, 0))],
+        [("accent_fill", tag(0, 4)), ("paper_fill", circle(7, 11, 1.5))],
     ]),
     "MUTE": ("Play quietly", [
         speaker(),
