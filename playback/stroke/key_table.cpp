@@ -1,0 +1,27 @@
+#include "playback/stroke/key_table.h"
+
+#include "platform/text.h"
+
+namespace kwimp::stroke {
+namespace {
+
+std::string LookupName(std::string_view name) { return text::Fit(text::Upper(name), kKeyNameWidth); }
+
+}  // namespace
+
+KeyCodeTable::KeyCodeTable(const std::vector<KeyCode>& keys) {
+  for (const KeyCode& k : keys) Add(k.name, k.code);
+}
+
+void KeyCodeTable::Add(std::string_view name, int code) {
+  std::string key = LookupName(name);
+  if (!key.empty()) codes_.emplace(std::move(key), code);
+}
+
+std::optional<int> KeyCodeTable::CodeOf(std::string_view name) const {
+  const auto it = codes_.find(LookupName(name));
+  if (it == codes_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace kwimp::stroke

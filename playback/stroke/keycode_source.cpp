@@ -1,0 +1,92 @@
+#include "playback/stroke/keycode_source.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "platform/text.h"
+
+namespace kwimp::stroke {
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string_view CodeText(std::string_view line) {
+  const std::size_t open = line.find('(');
+  if (open != std::string_view::npos) line.remove_prefix(open + 1);
+  return line.substr(0, line.find(')'));
+}
+
+// Every hexadecimal digit counts, whatever stands between them; nullopt past the int range.
+std::optional<int> HexValue(std::string_view s) {
+  std::int64_t value = 0;
+  for (char c : s) {
+    const int d = HexDigit(c);
+    if (d < 0) continue;
+    value = value * 16 + d;
+    if (value > std::numeric_limits<int>::max()) return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+KeyCodeLine ParseKeyCodeLine(std::string_view raw) {
+  const std::string line = text::Cut(raw, kKeyCodeLineWidth);
+  if (text::TrimRight(line).empty()) return {};
+  const std::string_view view(line);
+  const std::optional<int> code = HexValue(CodeText(view));
+  if (!code) return {std::nullopt, "the key code is too large"};
+  KeyCode key;
+  key.name = text::Cut(text::Upper(view.substr(0, view.find(' '))), kKeyNameWidth);
+  key.code = *code;
+  return {std::move(key), {}};
+}
+
+KeyCodeSource ParseKeyCodeSource(std::string_view text) {
+  KeyCodeSource out;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    KeyCodeLine parsed = ParseKeyCodeLine(line);
+    if (parsed.key) out.keys.push_back(std::move(*parsed.key));
+    if (!parsed.error.empty()) out.errors.push_back({number, std::move(parsed.error)});
+  }
+  return out;
+}
+
+std::optional<KeyCodeSource> ReadKeyCodeFile(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read \"" + path + "\": it is a directory";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read \"" + path + "\": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string content;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    content.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) {
+    error = "cannot read \"" + path + "\"";
+    return std::nullopt;
+  }
+  return ParseKeyCodeSource(content);
+}
+
+}  // namespace kwimp::stroke

@@ -1,0 +1,177 @@
+#include "playback/stroke/playback_step.h"
+
+#include <algorithm>
+#include <cmath>
+#include <climits>
+#include <optional>
+#include <vector>
+
+#include "platform/text.h"
+#include "playback/stroke/line_ends.h"
+#include "playback/stroke/number_text.h"
+
+namespace kwimp::stroke {
+namespace {
+
+constexpr std::string_view kBackspaceToken = "{BSKEY}";
+
+bool IsBlank(std::string_view s) { return text::TrimRight(s).empty(); }
+
+// Blanks before the first character that is not one; -1 for a line of blanks only.
+int Indentation(std::string_view line) {
+  const std::size_t p = line.find_first_not_of(' ');
+  return p == std::string_view::npos ? -1 : static_cast<int>(p);
+}
+
+// Each line up to and including its carriage return. Only blanks can follow the last one.
+std::vector<std::string_view> Lines(std::string_view t) {
+  std::vector<std::string_view> lines;
+  for (std::size_t cr = t.find('\r'); cr != std::string_view::npos; cr = t.find('\r')) {
+    lines.push_back(t.substr(0, cr + 1));
+    t.remove_prefix(cr + 1);
+  }
+  return lines;
+}
+
+// A token whose value is the number spelt by its own digits ("{13}", or "{PARM2}" holding 2)
+// means a key code, not text to type.
+bool IsNumericToken(std::string_view token, std::string_view value) {
+  const double n = LeadingNumber(NumericChars(token));
+  return n > 0 && std::isfinite(n) && value == NumberText(n);
+}
+
+// "{13}" and "{13 }" are key codes, "{13a5}" and "{0}" are not.
+std::optional<int> NumericKeyCode(std::string_view k) {
+  if (k.find(':') != std::string_view::npos) return std::nullopt;
+  const double lead = LeadingNumber(k);
+  if (!(lead >= 1) || lead > INT_MAX) return std::nullopt;
+  if (std::trunc(lead) != std::trunc(LeadingNumber(NumericChars(k)))) return std::nullopt;
+  return WholePart(lead);
+}
+
+class LinePlayer {
+ public:
+  LinePlayer(const Evaluate& evaluate, const KeyTable& keys, keyboard::Keyboard& keyboard)
+      : evaluate_(evaluate), keys_(keys), keyboard_(keyboard) {}
+
+  struct Pause {
+    int hundredths;
+    std::size_t resume;  // where the line goes on after the pause token
+  };
+
+  std::optional<Pause> Play(std::string_view line) {
+    std::size_t p = 0;
+    for (;;) {
+      const std::size_t open = line.find('{', p);
+      if (open == std::string_view::npos) {
+        if (!IsBlank(line.substr(p))) keyboard_.InjectText(line.substr(p));
+        return std::nullopt;
+      }
+      if (open > p) keyboard_.InjectText(line.substr(p, open - p));
+      const std::size_t close = line.find('}', open + 1);
+      if (close == std::string_view::npos) {
+        const std::string_view rest = text::TrimRight(line.substr(open + 1));
+        if (!rest.empty()) keyboard_.InjectText(rest);
+        return std::nullopt;
+      }
+      if (const auto pause = PlayToken(line.substr(open + 1, close - open - 1)))
+        return Pause{*pause, close + 1};
+      p = close + 1;
+    }
+  }
+
+ private:
+  // The hundredths of a pause the token asks for, if it does.
+  std::optional<int> PlayToken(std::string_view token) {
+    const expr::Result r = evaluate_(token);
+    if (r.ok) {
+      const std::string value = text::Fit(r.value, kPlaybackWidth);
+      if (!IsNumericToken(token, value)) {
+        if (!value.empty()) keyboard_.InjectText(value);
+        return std::nullopt;
+      }
+    }
+    const std::string k = text::Cut(token, kKeyTokenWidth);
+    if (text::Upper(std::string_view(k).substr(0, 5)) == "WAIT:") {
+      const int hundredths = WholePart(LeadingNumber(std::string_view(k).substr(5)));
+      if (hundredths > 0) return hundredths;
+      return std::nullopt;
+    }
+    PlayKeyToken(k);
+    return std::nullopt;
+  }
+
+  void PlayKeyToken(std::string_view k) {
+    int count = 1;
+    if (const std::size_t colon = k.find(':'); colon != std::string_view::npos) {
+      const int r = WholePart(LeadingNumber(k.substr(colon + 1)));
+      if (r > 0) {
+        k = k.substr(0, colon);
+        count = std::min(r, kMaxRepeat);
+      }
+    }
+    std::optional<int> code = keys_.CodeOf(k);
+    if (!code) code = NumericKeyCode(k);
+    if (!code) {
+      keyboard_.InjectText("{" + std::string(text::TrimRight(k)) + "}");
+      return;
+    }
+    for (int i = 0; i < count; ++i) keyboard_.InjectKey(*code);
+  }
+
+  const Evaluate& evaluate_;
+  const KeyTable& keys_;
+  keyboard::Keyboard& keyboard_;
+};
+
+std::string Repeated(std::string_view s, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+}  // namespace
+
+std::string PlaybackText(std::string_view prefix, std::string_view strokes, std::string_view suffix) {
+  return text::Cut(text::Cut(prefix, kModifierWidth) + std::string(text::TrimRight(strokes)) +
+                       text::Cut(suffix, kModifierWidth),
+                   kPlaybackWidth);
+}
+
+StepOutcome PlaybackStep(std::string& entry, const Evaluate& evaluate, const KeyTable& keys,
+                         keyboard::Keyboard& keyboard) {
+  // The IDE indents each new line like the one before; the common indentation of the text and
+  // backspaces for the previous line's indentation undo that.
+  const std::size_t firstNonBlank = entry.find_first_not_of(' ');
+  const std::string indent(firstNonBlank == std::string::npos ? 0 : firstNonBlank, ' ');
+
+  std::string t = BlankBeforeCr(entry);
+  const std::string_view trimmed = text::TrimRight(t);
+  const bool addedCr = trimmed.empty() || trimmed.back() != '\r';
+  if (addedCr) t = std::string(trimmed) + '\r';
+  const std::vector<std::string_view> lines = Lines(t);
+
+  LinePlayer player(evaluate, keys, keyboard);
+  int previousIndent = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool last = i + 1 == lines.size();
+    std::string_view own = lines[i];
+    if (last && addedCr) own.remove_suffix(1);
+    if (!indent.empty() && own.starts_with(indent)) own.remove_prefix(indent.size());
+    const int ownIndent = Indentation(own);
+    const std::string line = Repeated(kBackspaceToken, previousIndent) + std::string(own);
+
+    if (const auto pause = player.Play(line)) {
+      std::string rest = line.substr(pause->resume);
+      for (std::size_t j = i + 1; j < lines.size(); ++j) rest += lines[j];
+      if (addedCr && !last) rest.pop_back();
+      entry = std::move(rest);
+      return {false, pause->hundredths};
+    }
+    previousIndent = ownIndent;
+  }
+  entry.clear();
+  return {};
+}
+
+}  // namespace kwimp::stroke
