@@ -8,7 +8,7 @@
 
 #include "platform/text.h"
 #include "playback/stroke/line_ends.h"
-#include "playback/stroke/number_text.h"
+#include "playback/pictures/numbers.h"
 
 namespace kwimp::stroke {
 namespace {
@@ -16,6 +16,23 @@ namespace {
 constexpr std::string_view kBackspaceToken = "{BSKEY}";
 
 bool IsBlank(std::string_view s) { return text::TrimRight(s).empty(); }
+
+// Numbers in tokens are read as expression values read text, so "{13}" can be compared with
+// its own value.
+double LeadingNumber(std::string_view s) { return pictures::TextToNumber(s); }
+
+std::string NumericChars(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') out += c;
+  return out;
+}
+
+// Counts and pauses as whole numbers, saturated at the int range.
+int WholePart(double x) {
+  if (std::isnan(x)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(x), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
 
 // Blanks before the first character that is not one; -1 for a line of blanks only.
 int Indentation(std::string_view line) {
@@ -37,7 +54,7 @@ std::vector<std::string_view> Lines(std::string_view t) {
 // means a key code, not text to type.
 bool IsNumericToken(std::string_view token, std::string_view value) {
   const double n = LeadingNumber(NumericChars(token));
-  return n > 0 && std::isfinite(n) && value == NumberText(n);
+  return n > 0 && value == pictures::NumberToText(n);
 }
 
 // "{13}" and "{13 }" are key codes, "{13a5}" and "{0}" are not.

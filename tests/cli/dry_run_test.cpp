@@ -1,0 +1,106 @@
+// kwimp-cli play, expand and eval, run as a program the way macro authors run it.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct CliRun {
+  int exit = -1;
+  std::string out, err;
+};
+
+// Runs kwimp-cli with the arguments byte for byte (no shell), stdout and stderr into files.
+CliRun RunCli(const kwimp::testing::TempDir& dir, const std::vector<std::string>& args) {
+  const std::string out = dir.File("stdout"), err = dir.File("stderr");
+  std::vector<char*> argv;
+  std::string program = KWIMP_CLI;
+  argv.push_back(program.data());
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, kwimp::testing::TempDir::Read(out),
+          kwimp::testing::TempDir::Read(err)};
+}
+
+struct CliCase {
+  const char* name;
+  std::vector<std::string> args;  // "@KEYS" stands for a key-code file with HOMEKEY and ENTERKEY
+  int exit;
+  std::string out;
+  std::string errStart;  // what stderr begins with
+};
+
+class DryRunTest : public ::testing::TestWithParam<CliCase> {
+ protected:
+  void SetUp() override {
+    kwimp::testing::TempDir::Write(dir_.File("keycodes.clw"),
+                                   "!Key codes\r\nHomeKey    EQUATE(0024H)\r\nEnterKey   EQUATE(000DH)\r\n");
+  }
+  kwimp::testing::TempDir dir_;
+};
+
+TEST_P(DryRunTest, PrintsWhatTheTextWouldDo) {
+  std::vector<std::string> args = GetParam().args;
+  for (auto& a : args)
+    if (a == "@KEYS") a = dir_.File("keycodes.clw");
+  const CliRun run = RunCli(dir_, args);
+  EXPECT_EQ(run.exit, GetParam().exit) << run.err;
+  EXPECT_EQ(run.out, GetParam().out);
+  EXPECT_EQ(run.err.substr(0, GetParam().errStart.size()), GetParam().errStart) << run.err;
+  if (GetParam().errStart.empty()) {
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verbs, DryRunTest,
+    ::testing::Values(
+        CliCase{"PlayWithPrefixAndSuffix",
+                {"play", "--keycodes", "@KEYS", "--prefix", "{HOMEKEY}", "--suffix", "{WAIT:50}", "abc  "},
+                0, "{\"key\": 36}\n{\"text\": \"abc\"}\n{\"pause\": 50}\n", ""},
+        CliCase{"KeyRepeat", {"play", "--keycodes", "@KEYS", "{enterkey:3}"}, 0,
+                "{\"key\": 13}\n{\"key\": 13}\n{\"key\": 13}\n", ""},
+        CliCase{"PausesBetweenSteps", {"play", "a{WAIT:10}b{WAIT:20}"}, 0,
+                "{\"text\": \"a\"}\n{\"pause\": 10}\n{\"text\": \"b\"}\n{\"pause\": 20}\n", ""},
+        CliCase{"WithoutKeyTableNamesAreText", {"play", "{ENTERKEY}"}, 0, "{\"text\": \"{ENTERKEY}\"}\n", ""},
+        CliCase{"JsonEscaping", {"play", "q\"b\\s\tc\x01\xc3\xa4\xff\r\nx"}, 0,
+                "{\"text\": \"q\\\"b\\\\s\\tc\\u0001\xc3\xa4\\ufffd \\r\"}\n{\"text\": \"x\"}\n", ""},
+        CliCase{"ValuesTitleAndClipboard",
+                {"play", "--set", "parm1=Cust", "--title", "IDE", "--clipboard", "l1\r\nl2", "{CLIP(PARM1)}{AWT()}{Clipboard()}"},
+                0, "{\"text\": \"Cust\"}\n{\"text\": \"IDE\"}\n{\"text\": \"l1 \\rl2\"}\n", ""},
+        CliCase{"Expand", {"expand", "--set", "ME=Bob", "Hi {ME}{ENTER}"}, 0, "Hi Bob\n", ""},
+        CliCase{"EvalValue", {"eval", "--set", "PARM2=2", "'x' & (PARM2 + 1)"}, 0, "x3\n", ""},
+        CliCase{"EvalMessageGoesToStderr", {"eval", "MSG('Saved')"}, 0, "1\n", "Saved\n"},
+        CliCase{"EvalFailure", {"eval", "1 +"}, 1, "", "kwimp-cli: "},
+        CliCase{"UnknownValueName", {"eval", "--set", "PARM5=x", "1"}, 2, "", "kwimp-cli: --set"},
+        CliCase{"MissingKeyCodeFile", {"play", "--keycodes", "/nonexistent/keycodes.clw", "x"}, 2, "",
+                "kwimp-cli: cannot read"},
+        CliCase{"TwoTexts", {"play", "a", "b"}, 2, "", "kwimp-cli: "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DryRunFailure, ReasonIsOneLine) {
+  kwimp::testing::TempDir dir;
+  const CliRun run = RunCli(dir, {"eval", "NOSUCHNAME"});
+  EXPECT_EQ(run.exit, 1);
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
+}
+
+}  // namespace
