@@ -2,14 +2,17 @@
 
 namespace kwimp::pictures {
 
-std::string DeformatPlain(std::string_view text, char decimal) {
+std::string DeformatPlain(std::string_view text, char decimal, char grouping) {
+  const std::size_t pointAt = decimal == '\0'       ? std::string_view::npos
+                              : decimal == grouping ? text.rfind(decimal)
+                                                    : text.find(decimal);
   std::string digits;
-  bool negative = false, point = false;
-  for (char c : text) {
+  bool negative = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c >= '0' && c <= '9') {
       digits.push_back(c);
-    } else if (c == decimal && !point) {
-      point = true;
+    } else if (i == pointAt) {
       digits.push_back('.');
     } else if (c == '-' || c == '(') {
       negative = true;

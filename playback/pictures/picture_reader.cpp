@@ -1,33 +1,61 @@
 #include "playback/pictures/picture_reader.h"
 
+#include <cmath>
+
+#include "platform/text.h"
+
 namespace kwimp::pictures {
-namespace {
-
-char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-}  // namespace
+bool PictureReader::PeekDigit(std::size_t ahead) const {
+  const char c = Peek(ahead);
+  return c >= '0' && c <= '9';
+}
 
 bool PictureReader::Take(char c) {
-  if (rest_.empty() || Folded(rest_.front()) != Folded(c)) return false;
+  if (rest_.empty() || !text::EqualNoCase(rest_.substr(0, 1), std::string_view(&c, 1)))
+    return false;
   rest_.remove_prefix(1);
   return true;
 }
 
 std::optional<std::size_t> PictureReader::Number(std::size_t limit) {
-  std::size_t n = 0, digits = 0;
-  while (!rest_.empty() && rest_.front() >= '0' && rest_.front() <= '9') {
+  if (!PeekDigit()) return std::nullopt;
+  std::size_t n = 0;
+  while (PeekDigit()) {
     n = n * 10 + static_cast<std::size_t>(rest_.front() - '0');
     rest_.remove_prefix(1);
     if (n > limit) return std::nullopt;
-    ++digits;
   }
-  if (digits == 0) return std::nullopt;
   return n;
+}
+
+std::optional<std::string> PictureReader::Currency() {
+  if (Take('$')) return "$";
+  if (Peek() != '~') return std::string();
+  const std::size_t close = rest_.find('~', 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  std::string text(rest_.substr(1, close - 1));
+  rest_.remove_prefix(close + 1);
+  return text;
 }
 
 bool PictureReader::EndsWithBlankFlag(bool& blank) {
   blank = Take('B');
   return rest_.empty();
+}
+
+long WholeNumber(double value) {
+  if (std::isnan(value)) return 0;
+  if (value > 2e9) return 2000000000L;
+  if (value < -2e9) return -2000000000L;
+  return static_cast<long>(value);
+}
+
+std::optional<std::string_view> DelimitedBody(char letter, std::string_view body, bool& blank) {
+  const std::size_t close = body.find(letter);
+  if (close == std::string_view::npos) return std::nullopt;
+  PictureReader tail(body.substr(close + 1));
+  if (!tail.EndsWithBlankFlag(blank)) return std::nullopt;
+  return body.substr(0, close);
 }
 
 }  // namespace kwimp::pictures

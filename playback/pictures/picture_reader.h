@@ -1,7 +1,9 @@
 #pragma once
-// Reading the parts of a picture body from left to right.
+// Reading the parts of a picture body from left to right, and the shared conversions of the
+// value a picture is given.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kwimp::pictures {
@@ -12,17 +14,30 @@ class PictureReader {
 
   bool AtEnd() const { return rest_.empty(); }
   char Peek(std::size_t ahead = 0) const { return ahead < rest_.size() ? rest_[ahead] : '\0'; }
+  bool PeekDigit(std::size_t ahead = 0) const;
   // Takes the next character when it is `c` (letters without regard to case).
   bool Take(char c);
   // A run of digits as a number; nullopt when there is none or it exceeds `limit`.
   std::optional<std::size_t> Number(std::size_t limit);
-  // True when only an optional 'B' is left; it sets `blank` when the B is there.
+  // A currency: "$" or a text between tildes. Empty when there is none; nullopt when a tilde
+  // is not closed.
+  std::optional<std::string> Currency();
+  // True when nothing but an optional 'B' is left; `blank` tells whether the B is there.
   bool EndsWithBlankFlag(bool& blank);
-  std::string_view Rest() const { return rest_; }
-  void Skip(std::size_t n) { rest_.remove_prefix(n < rest_.size() ? n : rest_.size()); }
 
  private:
   std::string_view rest_;
 };
+
+// A value read as a whole number of days or hundredths: the fraction is dropped and values far
+// outside every date and time are held at +-2e9.
+long WholeNumber(double value);
+
+// A blank text of `width` characters.
+inline std::string Blanks(std::size_t width) { return std::string(width, ' '); }
+
+// The text of a picture's delimited part: everything after the type letter up to the next
+// character equal to `letter` (same case), followed by nothing but an optional B.
+std::optional<std::string_view> DelimitedBody(char letter, std::string_view body, bool& blank);
 
 }  // namespace kwimp::pictures
