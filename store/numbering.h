@@ -1,0 +1,16 @@
+#pragma once
+// Numbering of new Macro and Kind records: highest stored identifier plus 1.
+#include "store/file_use.h"
+
+namespace kwimp::store {
+
+enum class Numbering {
+  kStored,      // the buffer, with its new identifier, is stored and current
+  kGaveUp,      // three failed adds in a row, and the user did not answer "&Retry"
+  kReadFailed,  // reading the highest identifier failed; the store's error says why
+};
+
+// `file` is File::Macro or File::Kind; the buffer holds the record as the caller prepared it.
+Numbering NumberNewRecord(Session& session, File file);
+
+}  // namespace kwimp::store

@@ -1,0 +1,103 @@
+#pragma once
+// The inside of Store, shared by its source files.
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/layout.h"
+#include "store/sql_text.h"
+#include "store/store.h"
+
+namespace kwimp::store {
+
+// One file ATTACHed to the connection, shared by the declarations of that file.
+struct Attachment {
+  int users = 0;
+  std::uint64_t writes = 0;  // bumped by every change, so passes know to re-seek
+  bool rebuildMark = false;  // keys dropped by AppendRecord, not yet rebuilt
+  std::filesystem::path path;
+};
+
+// A prepared pass. After a record is read the pass goes on after that record's key value.
+struct Pass {
+  enum class Order { kNone, kKey, kFile };
+  enum class From { kEnds, kAt, kAfter };
+  Order order = Order::kNone;
+  File file = File::Kind;
+  int key = 0;
+  From from = From::kEnds;
+  std::vector<Value> values;  // key values (shadowed) to seek from
+  std::int64_t rid = 0;
+  sqlite3_stmt* cursor = nullptr;
+  int direction = 0;  // of the open cursor: +1 next, -1 previous
+  std::uint64_t writesSeen = 0;
+  std::int64_t lastRid = 0;  // record read last, 0 before any
+};
+
+struct DeclState {
+  bool open = false;
+  OpenMode mode = OpenMode::kShared;
+  std::optional<std::int64_t> rid;  // current record
+  std::int64_t rev = 0;             // its revision when read
+  int recoverSeconds = 0;           // from "Recover=N", for the next open
+};
+
+struct Store::Impl {
+  sqlite3* db = nullptr;
+  std::filesystem::path directory;
+  std::map<std::string, Attachment> attached;
+  std::array<DeclState, kFileCount> decls{};
+  std::map<int, Pass> passes;  // 0..5 the declarations' own, views above
+  int nextView = 100;
+  std::map<std::string, sqlite3_stmt*> cache;
+
+  int error = 0;
+  int ownError = 0;
+  std::string ownText;
+
+  KindRecord kind, kind2;
+  MacroRecord macro;
+  MacroKindRecord macroKind;
+  KeyStrokeRecord keyStroke;
+  OldMacroRecord oldMacro;
+
+  ~Impl();
+  void* BufferOf(File file);
+  DeclState& State(File file) { return decls[static_cast<std::size_t>(file)]; }
+  Attachment* AttachmentOf(File file);
+  const SqlText& Sql(File file);
+
+  int Ok();
+  int Fail(int code);
+  int FailSql(int rc);  // maps SQLite's result to a store error
+
+  // Statements: a cached one for fixed texts; Reset after use.
+  sqlite3_stmt* Prepared(const std::string& sql, int& rc);
+  int Exec(const std::string& sql);  // statements without values
+  void FinalizeAll();                // before DETACH
+  void EndCursor(Pass& pass);
+  void EndCursorsOf(const std::string& schema);
+  void NoteWrite(File file);
+
+  std::filesystem::path Resolve(File file) const;
+  int Attach(File file, bool create);
+  int Detach(const std::string& schema);
+  int CheckLayout(File file);
+
+  // Records
+  void BindFields(sqlite3_stmt* s, File file, int first);
+  void LoadRecord(sqlite3_stmt* s, File file);  // columns rid, rev, fields
+  std::vector<Value> KeyValues(File file, int key, const void* record) const;
+  bool AllBlank(const std::vector<Value>& values) const;
+  int BindValues(sqlite3_stmt* s, const std::vector<Value>& values, int first);
+  int StepPass(Pass& pass, int direction);
+  int NeedOpen(File file);
+};
+
+}  // namespace kwimp::store

@@ -1,0 +1,473 @@
+// Reading and writing records: passes, keyed reads, positions, adds, rewrites and deletes.
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <system_error>
+
+#include "store/errors.h"
+#include "store/store.h"
+#include "store/store_impl.h"
+
+namespace kwimp::store {
+namespace {
+
+constexpr std::int64_t kLowestRid = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kHighestRid = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t Clamp(const FieldDef& f, std::int64_t v) {
+  switch (f.type) {
+    case FieldType::kDecimal: return std::clamp(v, -kDecimalMax, kDecimalMax);
+    case FieldType::kLong:
+      return std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    case FieldType::kByte: return std::clamp<std::int64_t>(v, 0, 255);
+    case FieldType::kText: break;
+  }
+  return v;
+}
+
+// A field's value as it is stored: texts cut to width without trailing blanks.
+Value StoredValue(const FieldDef& f, const void* record) {
+  Value v = f.get(record);
+  if (f.type == FieldType::kText) return Stored(std::get<std::string>(v), f.width);
+  return Clamp(f, std::get<std::int64_t>(v));
+}
+
+void Bind(sqlite3_stmt* s, int index, const Value& v) {
+  if (const auto* t = std::get_if<std::string>(&v))
+    sqlite3_bind_text(s, index, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+  else
+    sqlite3_bind_int64(s, index, std::get<std::int64_t>(v));
+}
+
+std::optional<std::int64_t> ParsePosition(std::string_view position) {
+  std::int64_t rid = 0;
+  const auto* end = position.data() + position.size();
+  auto [p, ec] = std::from_chars(position.data(), end, rid);
+  if (ec != std::errc() || p != end) return std::nullopt;
+  return rid;
+}
+
+}  // namespace
+
+void Store::Impl::BindFields(sqlite3_stmt* s, File file, int first) {
+  const Layout& layout = *DeclarationOf(file).layout;
+  const void* record = BufferOf(file);
+  int i = first;
+  for (const auto& f : layout.fields) Bind(s, i++, StoredValue(f, record));
+  for (int p : Sql(file).shadowed) {
+    const auto& f = layout.fields[static_cast<std::size_t>(p)];
+    Bind(s, i++, Shadow(std::get<std::string>(StoredValue(f, record))));
+  }
+}
+
+void Store::Impl::LoadRecord(sqlite3_stmt* s, File file) {
+  const Layout& layout = *DeclarationOf(file).layout;
+  void* record = BufferOf(file);
+  int col = 2;
+  for (const auto& f : layout.fields) {
+    if (f.type == FieldType::kText) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+      f.set(record, std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, col))));
+    } else {
+      f.set(record, Clamp(f, sqlite3_column_int64(s, col)));
+    }
+    ++col;
+  }
+  DeclState& st = State(file);
+  st.rid = sqlite3_column_int64(s, 0);
+  st.rev = sqlite3_column_int64(s, 1);
+}
+
+std::vector<Value> Store::Impl::KeyValues(File file, int key, const void* record) const {
+  const Layout& layout = *DeclarationOf(file).layout;
+  std::vector<Value> out;
+  for (int p : layout.keys[static_cast<std::size_t>(key)].parts) {
+    const auto& f = layout.fields[static_cast<std::size_t>(p)];
+    Value v = StoredValue(f, record);
+    if (f.type == FieldType::kText) v = Shadow(std::get<std::string>(v));
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+bool Store::Impl::AllBlank(const std::vector<Value>& values) const {
+  return std::all_of(values.begin(), values.end(), [](const Value& v) {
+    const auto* t = std::get_if<std::string>(&v);
+    return t ? t->empty() : std::get<std::int64_t>(v) == 0;
+  });
+}
+
+int Store::Impl::BindValues(sqlite3_stmt* s, const std::vector<Value>& values, int first) {
+  for (const auto& v : values) Bind(s, first++, v);
+  return first;
+}
+
+// One cursor per pass; it is opened again, from the last record read, when the direction
+// changes or the file was written since.
+int Store::Impl::StepPass(Pass& p, int direction) {
+  if (NeedOpen(p.file) != kNoError) return error;
+  if (p.order == Pass::Order::kNone) return Fail(kRecordNotAvailable);
+  Attachment* a = AttachmentOf(p.file);
+  if (p.cursor && (p.direction != direction || p.writesSeen != a->writes)) EndCursor(p);
+  if (!p.cursor) {
+    const SqlText& sql = Sql(p.file);
+    const bool up = direction > 0;
+    const std::string* text = nullptr;
+    std::vector<Value> bound;
+    if (p.order == Pass::Order::kFile) {
+      if (p.from == Pass::From::kEnds) {
+        text = up ? &sql.fileFirst : &sql.fileLast;
+      } else {
+        text = up ? &sql.fileAfter : &sql.fileBefore;
+        bound.push_back(p.rid);
+      }
+    } else {
+      const KeySql& k = sql.keys[static_cast<std::size_t>(p.key)];
+      if (p.from == Pass::From::kEnds) {
+        text = up ? &k.first : &k.last;
+      } else {
+        bound = p.values;
+        if (p.from == Pass::From::kAt) {
+          text = up ? &k.from : &k.upTo;
+          bound.push_back(up ? kLowestRid : kHighestRid);
+        } else {
+          text = up ? &k.after : &k.before;
+          bound.push_back(p.rid);
+        }
+      }
+    }
+    const int rc = sqlite3_prepare_v3(db, text->c_str(), -1, 0, &p.cursor, nullptr);
+    if (rc != SQLITE_OK) return FailSql(rc);
+    BindValues(p.cursor, bound, 1);
+    p.direction = direction;
+    p.writesSeen = a->writes;
+  }
+  const int rc = sqlite3_step(p.cursor);
+  if (rc == SQLITE_ROW) {
+    LoadRecord(p.cursor, p.file);
+    p.rid = p.lastRid = sqlite3_column_int64(p.cursor, 0);
+    if (p.order == Pass::Order::kKey) p.values = KeyValues(p.file, p.key, BufferOf(p.file));
+    p.from = Pass::From::kAfter;
+    return Ok();
+  }
+  const int code = rc == SQLITE_DONE ? Fail(kRecordNotAvailable) : FailSql(rc);
+  EndCursor(p);
+  return code;
+}
+
+// ---- passes --------------------------------------------------------------------------------
+
+int Store::SetToKey(Key key) {
+  const KeyRef& k = KeyOf(key);
+  if (impl_->NeedOpen(k.file) != kNoError) return impl_->error;
+  Pass& p = impl_->passes[static_cast<int>(k.file)];
+  impl_->EndCursor(p);
+  p.order = Pass::Order::kKey;
+  p.key = k.index;
+  p.from = Pass::From::kEnds;
+  return impl_->Ok();
+}
+
+int Store::SetAtKey(Key key) {
+  if (SetToKey(key) != kNoError) return impl_->error;
+  const KeyRef& k = KeyOf(key);
+  Pass& p = impl_->passes[static_cast<int>(k.file)];
+  p.from = Pass::From::kAt;
+  p.values = impl_->KeyValues(k.file, k.index, impl_->BufferOf(k.file));
+  return impl_->Ok();
+}
+
+int Store::SetToFile(File file) {
+  if (impl_->NeedOpen(file) != kNoError) return impl_->error;
+  Pass& p = impl_->passes[static_cast<int>(file)];
+  impl_->EndCursor(p);
+  p.order = Pass::Order::kFile;
+  p.from = Pass::From::kEnds;
+  return impl_->Ok();
+}
+
+int Store::ReadNext(File file) { return impl_->StepPass(impl_->passes[static_cast<int>(file)], +1); }
+int Store::ReadPrevious(File file) { return impl_->StepPass(impl_->passes[static_cast<int>(file)], -1); }
+
+// ---- keyed reads ---------------------------------------------------------------------------
+
+int Store::GetByKey(Key key) {
+  Impl& m = *impl_;
+  const KeyRef& k = KeyOf(key);
+  if (m.NeedOpen(k.file) != kNoError) return m.error;
+  const auto values = m.KeyValues(k.file, k.index, m.BufferOf(k.file));
+  const KeyDef& def = DeclarationOf(k.file).layout->keys[static_cast<std::size_t>(k.index)];
+  if (def.optional && m.AllBlank(values)) return m.Fail(kRecordNotFound);
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(k.file).keys[static_cast<std::size_t>(k.index)].equal, rc);
+  if (!s) return m.FailSql(rc);
+  m.BindValues(s, values, 1);
+  rc = sqlite3_step(s);
+  int code = kNoError;
+  if (rc == SQLITE_ROW) {
+    m.LoadRecord(s, k.file);
+    code = m.Ok();
+  } else {
+    code = rc == SQLITE_DONE ? m.Fail(kRecordNotFound) : m.FailSql(rc);
+  }
+  sqlite3_reset(s);
+  return code;
+}
+
+bool Store::IsDuplicate(Key key) {
+  Impl& m = *impl_;
+  const KeyRef& k = KeyOf(key);
+  if (m.NeedOpen(k.file) != kNoError) return false;
+  const auto values = m.KeyValues(k.file, k.index, m.BufferOf(k.file));
+  const KeyDef& def = DeclarationOf(k.file).layout->keys[static_cast<std::size_t>(k.index)];
+  if (def.optional && m.AllBlank(values)) return false;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(k.file).keys[static_cast<std::size_t>(k.index)].duplicate, rc);
+  if (!s) return m.FailSql(rc), false;
+  const int next = m.BindValues(s, values, 1);
+  sqlite3_bind_int64(s, next, m.State(k.file).rid.value_or(0));
+  rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return m.FailSql(rc), false;
+  m.Ok();
+  return rc == SQLITE_ROW;
+}
+
+void Store::ForgetCurrent(File file) { impl_->State(file).rid.reset(); }
+
+std::string Store::PositionOf(File file) const {
+  const auto& rid = impl_->State(file).rid;
+  return rid ? std::to_string(*rid) : std::string();
+}
+
+std::string Store::PositionOf(Key key) const { return PositionOf(KeyOf(key).file); }
+
+int Store::ReadAtPosition(File file, std::string_view position) {
+  Impl& m = *impl_;
+  if (m.NeedOpen(file) != kNoError) return m.error;
+  const auto rid = ParsePosition(position);
+  if (!rid) return m.Fail(kRecordNotFound);
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(file).byRid, rc);
+  if (!s) return m.FailSql(rc);
+  sqlite3_bind_int64(s, 1, *rid);
+  rc = sqlite3_step(s);
+  int code = kNoError;
+  if (rc == SQLITE_ROW) {
+    m.LoadRecord(s, file);
+    code = m.Ok();
+  } else {
+    code = rc == SQLITE_DONE ? m.Fail(kRecordNotFound) : m.FailSql(rc);
+  }
+  sqlite3_reset(s);
+  return code;
+}
+
+int Store::ReadAtPosition(Key key, std::string_view position) {
+  const KeyRef& k = KeyOf(key);
+  if (ReadAtPosition(k.file, position) != kNoError) return impl_->error;
+  Pass& p = impl_->passes[static_cast<int>(k.file)];
+  impl_->EndCursor(p);
+  p.order = Pass::Order::kKey;
+  p.key = k.index;
+  p.from = Pass::From::kAfter;
+  p.values = impl_->KeyValues(k.file, k.index, impl_->BufferOf(k.file));
+  p.rid = *impl_->State(k.file).rid;
+  return impl_->Ok();
+}
+
+// Every rewrite is tested against the revision read, so WatchForChanges needs no state.
+void Store::WatchForChanges(File) {}
+
+// ---- writes --------------------------------------------------------------------------------
+
+int Store::AddRecord(File file) {
+  Impl& m = *impl_;
+  if (m.NeedOpen(file) != kNoError) return m.error;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(file).insert, rc);
+  if (!s) return m.FailSql(rc);
+  m.BindFields(s, file, 1);
+  rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc != SQLITE_DONE) return m.FailSql(rc);
+  m.State(file).rid = sqlite3_last_insert_rowid(m.db);
+  m.State(file).rev = 0;
+  m.NoteWrite(file);
+  return m.Ok();
+}
+
+// The first append drops the keys and marks the file, so a crash before RebuildKeys is seen
+// at the next opening.
+int Store::AppendRecord(File file) {
+  Impl& m = *impl_;
+  if (m.NeedOpen(file) != kNoError) return m.error;
+  Attachment* a = m.AttachmentOf(file);
+  if (!a->rebuildMark) {
+    m.EndCursorsOf(DeclarationOf(file).schema);
+    const SqlText& sql = m.Sql(file);
+    int rc = m.Exec("SAVEPOINT drop_keys");
+    if (rc == SQLITE_OK) rc = m.Exec(sql.setMark);
+    for (const auto& k : sql.keys)
+      if (rc == SQLITE_OK) rc = m.Exec(k.dropIndex);
+    if (rc == SQLITE_OK) rc = m.Exec("RELEASE drop_keys");
+    if (rc != SQLITE_OK) {
+      m.FailSql(rc);
+      m.Exec("ROLLBACK TO drop_keys");
+      m.Exec("RELEASE drop_keys");
+      m.FinalizeAll();
+      return m.error;
+    }
+    m.FinalizeAll();
+    a->rebuildMark = true;
+  }
+  return AddRecord(file);
+}
+
+int Store::PutRecord(File file) {
+  Impl& m = *impl_;
+  if (m.NeedOpen(file) != kNoError) return m.error;
+  DeclState& st = m.State(file);
+  if (!st.rid) return m.Fail(kRecordNotAvailable);
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(file).update, rc);
+  if (!s) return m.FailSql(rc);
+  const int layoutCount = static_cast<int>(DeclarationOf(file).layout->fields.size() + m.Sql(file).shadowed.size());
+  m.BindFields(s, file, 1);
+  sqlite3_bind_int64(s, layoutCount + 1, *st.rid);
+  sqlite3_bind_int64(s, layoutCount + 2, st.rev);
+  rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc != SQLITE_DONE) return m.FailSql(rc);
+  if (sqlite3_changes(m.db) == 0) {
+    // Gone, or rewritten by someone else since it was read.
+    sqlite3_stmt* q = m.Prepared(m.Sql(file).byRid, rc);
+    if (!q) return m.FailSql(rc);
+    sqlite3_bind_int64(q, 1, *st.rid);
+    rc = sqlite3_step(q);
+    sqlite3_reset(q);
+    return m.Fail(rc == SQLITE_ROW ? kRecordChanged : kRecordNotFound);
+  }
+  ++st.rev;
+  m.NoteWrite(file);
+  return m.Ok();
+}
+
+int Store::DeleteRecord(File file) {
+  Impl& m = *impl_;
+  if (m.NeedOpen(file) != kNoError) return m.error;
+  DeclState& st = m.State(file);
+  if (!st.rid) return m.Fail(kRecordNotAvailable);
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(file).remove, rc);
+  if (!s) return m.FailSql(rc);
+  sqlite3_bind_int64(s, 1, *st.rid);
+  rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc != SQLITE_DONE) return m.FailSql(rc);
+  if (sqlite3_changes(m.db) == 0) return m.Fail(kRecordNotFound);
+  st.rid.reset();
+  m.NoteWrite(file);
+  return m.Ok();
+}
+
+void Store::ClearRecord(File file) {
+  switch (file) {
+    case File::Kind: impl_->kind = {}; break;
+    case File::Kind2: impl_->kind2 = {}; break;
+    case File::Macro: impl_->macro = {}; break;
+    case File::MacroKind: impl_->macroKind = {}; break;
+    case File::KeyStroke: impl_->keyStroke = {}; break;
+    case File::OldMacro: impl_->oldMacro = {}; break;
+  }
+}
+
+// ---- sizes ---------------------------------------------------------------------------------
+
+std::int64_t Store::RecordCount(File file) {
+  Impl& m = *impl_;
+  if (m.NeedOpen(file) != kNoError) return 0;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(file).count, rc);
+  if (!s) return m.FailSql(rc), 0;
+  rc = sqlite3_step(s);
+  const std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW) m.FailSql(rc);
+  return n;
+}
+
+std::int64_t Store::FileSize(File file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(impl_->Resolve(file), ec);
+  if (ec) return impl_->Fail(kFileNotFound), 0;
+  impl_->Ok();
+  return static_cast<std::int64_t>(size);
+}
+
+std::int64_t Store::RecordNumber(File file) {
+  Impl& m = *impl_;
+  if (m.NeedOpen(file) != kNoError || !m.State(file).rid) return 0;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(file).countUpTo, rc);
+  if (!s) return m.FailSql(rc), 0;
+  sqlite3_bind_int64(s, 1, *m.State(file).rid);
+  rc = sqlite3_step(s);
+  const std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+  sqlite3_reset(s);
+  return n;
+}
+
+// ---- list views ----------------------------------------------------------------------------
+
+ListView::ListView(Store& store, Key key) : store_(store), key_(key) {}
+
+ListView::~ListView() {
+  if (pass_ < 0) return;
+  store_.impl_->EndCursor(store_.impl_->passes[pass_]);
+  store_.impl_->passes.erase(pass_);
+}
+
+int ListView::Open() {
+  Store::Impl& m = *store_.impl_;
+  const KeyRef& k = KeyOf(key_);
+  if (m.NeedOpen(k.file) != kNoError) return m.error;
+  if (pass_ < 0) pass_ = m.nextView++;
+  Pass& p = m.passes[pass_];
+  m.EndCursor(p);
+  p = Pass{};
+  p.order = Pass::Order::kKey;
+  p.file = k.file;
+  p.key = k.index;
+  return m.Ok();
+}
+
+int ListView::ReadNext() {
+  if (pass_ < 0) return store_.impl_->Fail(kFileNotOpen);
+  return store_.impl_->StepPass(store_.impl_->passes[pass_], +1);
+}
+
+int ListView::ReadPrevious() {
+  if (pass_ < 0) return store_.impl_->Fail(kFileNotOpen);
+  return store_.impl_->StepPass(store_.impl_->passes[pass_], -1);
+}
+
+std::string ListView::Position() const {
+  if (pass_ < 0) return {};
+  const auto rid = store_.impl_->passes[pass_].lastRid;
+  return rid ? std::to_string(rid) : std::string();
+}
+
+int ListView::ResetTo(std::string_view position) {
+  if (pass_ < 0 && Open() != kNoError) return store_.ErrorCode();
+  const KeyRef& k = KeyOf(key_);
+  if (store_.ReadAtPosition(k.file, position) != kNoError) return store_.ErrorCode();
+  Store::Impl& m = *store_.impl_;
+  Pass& p = m.passes[pass_];
+  m.EndCursor(p);
+  p.from = Pass::From::kAt;
+  p.values = m.KeyValues(k.file, k.index, m.BufferOf(k.file));
+  return m.Ok();
+}
+
+}  // namespace kwimp::store

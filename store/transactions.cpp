@@ -1,0 +1,109 @@
+#include "store/transactions.h"
+
+#include "store/errors.h"
+
+namespace kwimp::store {
+namespace {
+
+constexpr int kLockSeconds = 2;
+
+// What differs between the macro and the kind transactions.
+struct Parent {
+  File file;
+  Key idKey;
+  const char* label;
+  std::int32_t (*id)(Store&);
+  int (*deleteLinks)(Session&);
+};
+
+const Parent kMacro{File::Macro, Key::McrIdKey, "Macro", [](Store& s) { return s.Macro().id; }, DeleteLinksOfMacro};
+const Parent kKind{File::Kind, Key::KndIdKey, "Kind", [](Store& s) { return s.Kind().id; }, DeleteLinksOfKind};
+
+// Takes the link file for one transaction and gives it back on every way out.
+class LinkFileHeld {
+ public:
+  explicit LinkFileHeld(Session& s) : s_(s), held_(s.files.Take(File::MacroKind)) {}
+  ~LinkFileHeld() {
+    if (held_) s_.files.Give(File::MacroKind);
+  }
+  bool held() const { return held_; }
+
+ private:
+  Session& s_;
+  bool held_;
+};
+
+int Failed(Session& s, int message, const char* text1, const char* text2 = "") {
+  s.warnings.SaveErrorState();
+  s.warnings.StandardWarning(message, text1, text2);
+  return 1;
+}
+
+// Deletes the links whose `own` field equals `id`, walking `key` from the first of them.
+int DeleteLinks(Session& s, Key key, std::int32_t MacroKindRecord::*own, std::int32_t MacroKindRecord::*other,
+                std::int32_t id) {
+  MacroKindRecord& link = s.store.MacroKind();
+  s.store.ClearRecord(File::MacroKind);
+  link.*own = id;
+  ClearToLowest(link.*other);
+  s.store.SetAtKey(key);
+  for (;;) {
+    const int code = s.store.ReadNext(File::MacroKind);
+    if (code == kRecordNotAvailable) return 0;
+    if (code != kNoError) return Failed(s, 35, "MacroKind");
+    if (link.*own != id) return 0;
+    if (s.store.DeleteRecord(File::MacroKind) != kNoError) return Failed(s, 17, "MacroKind");
+  }
+}
+
+int DeleteWithLinks(Session& s, const Parent& p) {
+  const std::string position = s.store.PositionOf(p.idKey);
+  LinkFileHeld links(s);
+  if (!links.held()) return 1;
+  if (s.store.BeginTransaction(kLockSeconds, {p.file, File::MacroKind}) != kNoError)
+    return Failed(s, 34, "Delete", p.label);
+  // Another process may have removed the record since it was read: then nothing else goes.
+  if (s.store.ReadAtPosition(p.idKey, position) != kNoError) return Failed(s, 35, p.label);
+  if (p.deleteLinks(s) != 0) {
+    if (s.store.InTransaction()) s.store.Rollback();
+    return 1;
+  }
+  if (s.store.DeleteRecord(p.file) != kNoError) return Failed(s, 17, p.label);
+  if (s.store.Commit() != kNoError) return Failed(s, 17, p.label);
+  return 0;
+}
+
+int SaveChange(Session& s, const Parent& p) {
+  LinkFileHeld links(s);
+  if (!links.held()) return 1;
+  if (s.store.BeginTransaction(kLockSeconds, {p.file, File::MacroKind}) != kNoError)
+    return Failed(s, 34, "Update", p.label);
+  const std::string position = s.store.PositionOf(p.idKey);
+  if (s.store.PutRecord(p.file) == kNoError && s.store.Commit() == kNoError) return 0;
+  s.warnings.SaveErrorState();
+  if (s.warnings.Saved().code == kRecordChanged) {
+    s.warnings.StandardWarning(15, "Record Changed by Another Station");
+    s.store.WatchForChanges(p.file);
+    s.store.ReadAtPosition(p.idKey, position);
+    return 2;
+  }
+  s.warnings.StandardWarning(15, p.label);
+  return 1;
+}
+
+}  // namespace
+
+int DeleteLinksOfMacro(Session& s) {
+  return DeleteLinks(s, Key::MacroKindKey, &MacroKindRecord::macroId, &MacroKindRecord::kindId, s.store.Macro().id);
+}
+
+int DeleteLinksOfKind(Session& s) {
+  return DeleteLinks(s, Key::KindMacroKey, &MacroKindRecord::kindId, &MacroKindRecord::macroId, s.store.Kind().id);
+}
+
+int DeleteMacroWithLinks(Session& s) { return DeleteWithLinks(s, kMacro); }
+int SaveMacroChange(Session& s) { return SaveChange(s, kMacro); }
+int DeleteKindWithLinks(Session& s) { return DeleteWithLinks(s, kKind); }
+int SaveKindChange(Session& s) { return SaveChange(s, kKind); }
+
+}  // namespace kwimp::store
