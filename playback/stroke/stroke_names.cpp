@@ -26,7 +26,9 @@ void BindValue(expr::Evaluator& evaluator, std::string_view name, expr::Getter g
 }
 
 // A registered function may be called with fewer arguments than it takes; the others are empty.
-std::string Arg(const std::vector<std::string>& args, std::size_t i) { return i < args.size() ? args[i] : ""; }
+std::string_view Arg(const std::vector<std::string>& args, std::size_t i) {
+  return i < args.size() ? std::string_view(args[i]) : std::string_view();
+}
 
 std::string If(const std::vector<std::string>& args) {
   const std::string_view c = text::TrimRight(Arg(args, 0));
