@@ -1,19 +1,39 @@
 #include "playback/pictures/locale_formats.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <locale>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 namespace kwimp::pictures {
 namespace {
 
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Building the user's locale reads the system's locale files, so it is built again only when
+// the environment names another one.
 std::locale UserLocale() {
-  try {
-    return std::locale("");
-  } catch (const std::runtime_error&) {
-    return std::locale::classic();
+  static std::mutex mutex;
+  static std::string builtFor;
+  static std::optional<std::locale> built;
+  const std::string key =
+      Environment("LC_ALL") + '\n' + Environment("LC_TIME") + '\n' + Environment("LANG");
+  const std::lock_guard lock(mutex);
+  if (!built || key != builtFor) {
+    try {
+      built = std::locale("");
+    } catch (const std::runtime_error&) {
+      built = std::locale::classic();
+    }
+    builtFor = key;
   }
+  return *built;
 }
 
 std::tm Moment(const DateParts& date, long weekday, long hour, long minute, long second) {

@@ -96,10 +96,12 @@ long ReadTime(std::string_view text) {
   const long minute = SmallNumber(numbers[1]);
   const long second = numbers.size() == 3 ? SmallNumber(numbers[2]) : 0;
   const std::string upper = text::Upper(letters);
-  const std::string afternoon = text::Upper(LocaleAfternoon());
-  const bool pm = upper.find("PM") != std::string::npos ||
-                  (!afternoon.empty() && upper.find(afternoon) != std::string::npos);
+  bool pm = upper.find("PM") != std::string::npos;
   const bool am = !pm && upper.find("AM") != std::string::npos;
+  if (!pm && !am && !upper.empty()) {
+    const std::string afternoon = text::Upper(LocaleAfternoon());
+    pm = !afternoon.empty() && upper.find(afternoon) != std::string::npos;
+  }
   if (pm || am) {
     if (hour < 1 || hour > 12) return 0;
     hour = hour % 12 + (pm ? 12 : 0);
