@@ -10,10 +10,16 @@
 
 namespace kwimp::expr {
 
+// Error numbers of a failed evaluation, as the runtime reports them.
+inline constexpr int kIllegalExpression = 1010;  // syntax, bad literal, too many arguments ...
+inline constexpr int kVariableNotFound = 1011;   // an unknown variable or function name
+inline constexpr int kOmittedParameters = 1015;  // a required argument missing
+
 struct Result {
   bool ok = false;
   std::string value;   // the value as text; empty on failure
   std::string reason;  // why it failed; empty on success
+  int code = 0;        // on failure one of the error numbers above; 0 on success
 };
 
 // A variable is read at evaluation time, so it always shows the current buffer contents.
@@ -33,6 +39,9 @@ class Evaluator {
   void BindVariable(std::string_view name, Getter getter);
   void BindVariable(std::string_view name, const std::string* variable);
   void BindFunction(std::string_view name, int minArgs, int maxArgs, Function function);
+  // BindFunction: a call with fewer than minArgs arguments fails (1015), with more than maxArgs
+  // fails (1010); maxArgs < 0 sets no upper limit. The function always gets at least
+  // max(minArgs, maxArgs) arguments: omitted ones are empty texts.
   void Unbind(std::string_view name);
 
   // Compiled texts are cached, so the same text is parsed once.
