@@ -1,2 +1,2 @@
-# play, expand and eval: stroke expansion and the evaluator.
-target_link_libraries(kwimp-cli PRIVATE kwimp_stroke kwimp_expr)
+# play, expand and eval: stroke expansion, the evaluator, and the store for --data.
+target_link_libraries(kwimp-cli PRIVATE kwimp_stroke kwimp_expr kwimp_store)

@@ -1,6 +1,8 @@
 // kwimp-cli play, expand and eval: stroke texts and expressions run without the IDE, so macro
 // authors can check a macro and tests can watch what it would type.
+#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +26,8 @@
 #include "playback/stroke/keycode_source.h"
 #include "playback/stroke/playback_step.h"
 #include "playback/stroke/stroke_names.h"
+#include "store/errors.h"
+#include "store/store.h"
 
 namespace kwimp::cli {
 namespace {
@@ -81,9 +85,23 @@ int LoadKeyCodes(DryRun& run, const std::string& file) {
   return 0;
 }
 
-int LoadKeyStrokeFile(DryRun&, const std::string&) {
-  std::fprintf(stderr, "kwimp-cli: --data needs the record store, not built yet\n");
-  return kUsageError;
+// The key table of a data directory's KEYSTROKE file, read once: a dry run changes nothing there.
+int LoadKeyStrokeFile(DryRun& run, const std::string& directory) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(directory, ec)) return Fail("--data: \"" + directory + "\" is not a directory");
+  store::Store records(directory);
+  if (records.OpenFile(store::File::KeyStroke) != store::kNoError)
+    return Fail("cannot open the KeyStroke file in \"" + directory + "\": " + records.Error());
+  stroke::KeyCodeTable keys;
+  int rc = records.SetToFile(store::File::KeyStroke);
+  while (rc == store::kNoError && (rc = records.ReadNext(store::File::KeyStroke)) == store::kNoError) {
+    const store::KeyStrokeRecord& key = records.KeyStroke();
+    if (key.code >= INT_MIN && key.code <= INT_MAX) keys.Add(key.name, static_cast<int>(key.code));
+  }
+  if (rc != store::kRecordNotAvailable)
+    return Fail("cannot read the KeyStroke file in \"" + directory + "\": " + records.Error());
+  run.keys = std::move(keys);
+  return 0;
 }
 
 // Options come before the text; "--" ends them, for a text that starts with "--".

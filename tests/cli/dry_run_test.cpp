@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/store.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -101,6 +102,26 @@ TEST(DryRunFailure, ReasonIsOneLine) {
   EXPECT_EQ(run.exit, 1);
   ASSERT_FALSE(run.err.empty());
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
+}
+
+TEST(DryRunData, KeyNamesComeFromTheDataDirectory) {
+  kwimp::testing::TempDir dir;
+  {
+    kwimp::store::Store records(dir.path());
+    ASSERT_EQ(records.CreateFile(kwimp::store::File::KeyStroke), 0);
+    ASSERT_EQ(records.OpenFile(kwimp::store::File::KeyStroke), 0);
+    records.KeyStroke() = {"ENTERKEY", 13};
+    ASSERT_EQ(records.AddRecord(kwimp::store::File::KeyStroke), 0);
+  }
+  const std::string data = dir.path().string();
+  CliRun run = RunCli(dir, {"play", "--data", data, "{EnterKey}{TabKey}"});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(run.out, "{\"key\": 13}\n{\"text\": \"{TabKey}\"}\n");
+
+  std::filesystem::create_directory(dir.path() / "empty");
+  run = RunCli(dir, {"play", "--data", (dir.path() / "empty").string(), "x"});
+  EXPECT_EQ(run.exit, 2);
+  EXPECT_EQ(run.err.rfind("kwimp-cli: cannot open the KeyStroke file", 0), 0u) << run.err;
 }
 
 }  // namespace
