@@ -1,0 +1,59 @@
+#pragma once
+// Inspection and activation of other programs' windows: enough to follow the IDE from outside
+// (foreground window, titles, class names, child windows) and to keep our own window above it.
+// Shaped so that Win32 implements it call for call (GetForegroundWindow, GetWindowText,
+// GetClassName, EnumChildWindows, EnumWindows, GetParent, GetWindow, GetDesktopWindow,
+// GetWindowRect, SetForegroundWindow, SetWindowPos with HWND_TOPMOST).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kwimp::window_system {
+
+// An opaque window handle (an HWND or an X window id); 0 is no window.
+using WindowHandle = std::uintptr_t;
+inline constexpr WindowHandle kNoWindow = 0;
+
+// Titles and class names are cut to this many characters.
+inline constexpr std::size_t kMaxText = 254;
+
+// Screen coordinates in pixels.
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // The window the user works in; kNoWindow when there is none.
+  virtual WindowHandle Foreground() const = 0;
+  // UTF-8, at most kMaxText characters; empty for no title or an unknown window.
+  virtual std::string Title(WindowHandle window) const = 0;
+  virtual std::string ClassName(WindowHandle window) const = 0;
+  // Children, their children and so on, depth first, in the order the system reports them.
+  virtual std::vector<WindowHandle> Descendants(WindowHandle window) const = 0;
+  // The application windows directly below the desktop.
+  virtual std::vector<WindowHandle> TopLevelWindows() const = 0;
+  // kNoWindow for a top-level window.
+  virtual WindowHandle Parent(WindowHandle window) const = 0;
+  virtual WindowHandle FirstChild(WindowHandle window) const = 0;
+  // The window a dialog or tool window belongs to; kNoWindow when none.
+  virtual WindowHandle Owner(WindowHandle window) const = 0;
+  virtual WindowHandle Desktop() const = 0;
+  // The window's rectangle on the screen; all zero for an unknown window.
+  virtual Rect ScreenRect(WindowHandle window) const = 0;
+
+  // Brings the window to the front with the keyboard focus; false when it does not exist.
+  virtual bool Activate(WindowHandle window) = 0;
+  // Puts the window into the topmost band or takes it out, without moving, sizing or activating
+  // it; false when it does not exist.
+  virtual bool SetTopmost(WindowHandle window, bool topmost) = 0;
+};
+
+}  // namespace kwimp::window_system

@@ -1,0 +1,109 @@
+#include "playback/queue/playback_queue.h"
+
+#include "platform/text.h"
+
+namespace kwimp::playback {
+
+std::string MacroPlaybackText(const std::string& prefix, const std::string& strokes,
+                              const std::string& suffix) {
+  return text::Cut(prefix + std::string(text::TrimRight(strokes)) + suffix, kPlaybackTextWidth);
+}
+
+std::string ClipboardPlaybackText(const std::string& clipboard) {
+  std::string t = text::Cut(clipboard, kPlaybackTextWidth);
+  const std::string_view trimmed = text::TrimRight(t);
+  if (trimmed.ends_with("\r\n")) t = std::string(trimmed.substr(0, trimmed.size() - 2));
+  return t;
+}
+
+PlaybackQueue::PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, PlaybackStepFn step)
+    : timer_(timer), host_(host), step_(std::move(step)) {}
+
+void PlaybackQueue::PrepareRightButtonSend() {
+  timer_.SetInterval(0);
+  host_.SetTreeEnabled(false);
+}
+
+void PlaybackQueue::SendSelectedMacro(const MacroSendSteps& steps, const Modifiers& modifiers) {
+  steps.scanForeground();
+  const WindowHandle target = steps.targetWindow();
+  if (target == window_system::kNoWindow) {
+    timer_.SetInterval(saveTimer_);
+    return;
+  }
+  if (!steps.selectedIsQualifyingMacro()) {
+    timer_.SetInterval(saveTimer_);
+    host_.Beep();
+    host_.PostPlaybackNotice();
+    return;
+  }
+  if (steps.readSelectedMacro()) {
+    timer_.SetInterval(0);
+    if (steps.hasParameters() && !steps.runParmsIn()) {
+      timer_.SetInterval(saveTimer_);
+      Stop();
+      return;
+    }
+    if (!modifiers.mute) host_.PlaySound();
+    entries_.push_back(MacroPlaybackText(modifiers.prefix, steps.strokes(), modifiers.suffix));
+  } else {
+    timer_.SetInterval(saveTimer_);
+  }
+  host_.SetTreeEnabled(false);
+  host_.MakeForeground(target);
+  host_.PostPlaybackNotice();
+}
+
+void PlaybackQueue::SendClipboard(const std::function<void()>& scanForeground, WindowHandle target,
+                                  const std::string& clipboard, bool mute) {
+  scanForeground();
+  if (target == window_system::kNoWindow) return;
+  if (!mute) host_.PlaySound();
+  entries_.push_back(ClipboardPlaybackText(clipboard));
+  host_.MakeForeground(target);
+  host_.PostPlaybackNotice();
+}
+
+void PlaybackQueue::Stop() {
+  entries_.clear();
+  host_.PostPlaybackNotice();
+  host_.PostTimerTick();
+}
+
+void PlaybackQueue::HandlePlaybackNotice(WindowHandle target) {
+  if (entries_.empty()) {
+    host_.SetStopEnabled(false);
+    host_.SetTreeEnabled(true);
+    return;
+  }
+  timer_.SetInterval(saveTimer_);
+  if (target != window_system::kNoWindow) host_.MakeForeground(target);
+  host_.SetStopEnabled(true);
+}
+
+void PlaybackQueue::StopWithBeep() {
+  host_.Beep();
+  Stop();
+}
+
+void PlaybackQueue::Tick(WindowHandle target) {
+  if (entries_.empty()) return;
+  if (host_.Foreground() != target) {
+    StopWithBeep();
+    return;
+  }
+  const StepOutcome outcome = step_(entries_.front());
+  if (!outcome.finished) {
+    timer_.SetInterval(outcome.pause);
+    return;
+  }
+  entries_.pop_front();
+  if (!entries_.empty()) {
+    timer_.SetInterval(1);
+    return;
+  }
+  host_.PostPlaybackNotice();
+  timer_.SetInterval(saveTimer_);
+}
+
+}  // namespace kwimp::playback

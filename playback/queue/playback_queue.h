@@ -1,0 +1,99 @@
+#pragma once
+// The playback queue and the commands that feed it: send the selected macro, send the
+// clipboard, stop, and the playback part of the main window's timer tick. Toolkit-free: the
+// main window supplies the timer, its controls and the platform through small interfaces.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/window_system.h"
+
+namespace kwimp::playback {
+
+using window_system::WindowHandle;
+
+inline constexpr int kNormalInterval = 50;  // hundredths of a second
+inline constexpr std::size_t kPlaybackTextWidth = 1999;
+
+// The main window's timer, in hundredths of a second; 0 stops it.
+class PlaybackTimer {
+ public:
+  virtual ~PlaybackTimer() = default;
+  virtual void SetInterval(int hundredths) = 0;
+};
+
+// What the commands touch outside the queue: the main window's controls, its event queue and
+// the platform.
+class PlaybackHost {
+ public:
+  virtual ~PlaybackHost() = default;
+  virtual void PostPlaybackNotice() = 0;  // handled later by HandlePlaybackNotice
+  virtual void PostTimerTick() = 0;
+  virtual void SetStopEnabled(bool enabled) = 0;
+  virtual void SetTreeEnabled(bool enabled) = 0;
+  virtual void Beep() = 0;
+  virtual void PlaySound() = 0;  // kwimp.wav, asynchronously
+  virtual WindowHandle Foreground() const = 0;
+  virtual void MakeForeground(WindowHandle window) = 0;
+};
+
+// One step of typing: works on the entry's text and tells whether it asks for a pause.
+struct StepOutcome {
+  bool finished = true;
+  int pause = 0;  // hundredths, when not finished
+};
+using PlaybackStepFn = std::function<StepOutcome(std::string& text)>;
+
+// The parts of sending a macro that belong to the tracking, the tree, the store and the prompt.
+struct MacroSendSteps {
+  std::function<void()> scanForeground;
+  std::function<WindowHandle()> targetWindow;
+  std::function<bool()> selectedIsQualifyingMacro;
+  std::function<bool()> readSelectedMacro;   // again by name, into the Macro record buffer
+  std::function<bool()> hasParameters;       // any of the four labels not blank
+  std::function<bool()> runParmsIn;          // true when the user pressed OK
+  std::function<std::string()> strokes;      // the stroke text of the buffer
+};
+
+struct Modifiers {
+  std::string prefix;
+  std::string suffix;
+  bool mute = false;
+};
+
+// prefix + strokes without trailing blanks + suffix, cut to the queue's width.
+std::string MacroPlaybackText(const std::string& prefix, const std::string& strokes,
+                              const std::string& suffix);
+// The clipboard cut to the queue's width, without one final line break.
+std::string ClipboardPlaybackText(const std::string& clipboard);
+
+class PlaybackQueue {
+ public:
+  PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, PlaybackStepFn step);
+
+  bool Empty() const { return entries_.empty(); }
+  const std::deque<std::string>& Entries() const { return entries_; }
+  int SaveTimer() const { return saveTimer_; }
+
+  // The tree's right-button choice of a macro: timer stopped, send posted by the caller.
+  void PrepareRightButtonSend();
+  void SendSelectedMacro(const MacroSendSteps& steps, const Modifiers& modifiers);
+  void SendClipboard(const std::function<void()>& scanForeground, WindowHandle target,
+                     const std::string& clipboard, bool mute);
+  void Stop();
+  void HandlePlaybackNotice(WindowHandle target);
+  // The playback part of a timer tick. A switch of the foreground window away from the target
+  // during typing stops the macro, so keys never go on into a window the user turned to.
+  void Tick(WindowHandle target);
+
+ private:
+  void StopWithBeep();
+
+  PlaybackTimer& timer_;
+  PlaybackHost& host_;
+  PlaybackStepFn step_;
+  int saveTimer_ = kNormalInterval;
+  std::deque<std::string> entries_;
+};
+
+}  // namespace kwimp::playback

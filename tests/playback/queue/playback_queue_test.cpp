@@ -1,0 +1,114 @@
+#include "playback/queue/playback_queue.h"
+
+#include <gtest/gtest.h>
+
+namespace kwimp::playback {
+namespace {
+
+constexpr WindowHandle kIde = 42;
+constexpr WindowHandle kTerminal = 7;
+
+struct Recorder final : PlaybackTimer, PlaybackHost {
+  void SetInterval(int h) override { log.push_back("timer " + std::to_string(h)); }
+  void PostPlaybackNotice() override { log.push_back("notice"); }
+  void PostTimerTick() override { log.push_back("tick posted"); }
+  void SetStopEnabled(bool e) override { log.push_back(e ? "stop on" : "stop off"); }
+  void SetTreeEnabled(bool e) override { log.push_back(e ? "tree on" : "tree off"); }
+  void Beep() override { log.push_back("beep"); }
+  void PlaySound() override { log.push_back("sound"); }
+  WindowHandle Foreground() const override { return foreground; }
+  void MakeForeground(WindowHandle w) override {
+    foreground = w;
+    log.push_back("front " + std::to_string(w));
+  }
+  WindowHandle foreground = kIde;
+  std::vector<std::string> log;
+};
+
+// A step that types one line per tick and pauses 30 after each, like "{WAIT:30}" between lines.
+StepOutcome LineAtATime(std::string& text) {
+  const auto cr = text.find('\r');
+  if (cr == std::string::npos) return {};
+  text = text.substr(cr + 1);
+  return text.empty() ? StepOutcome{} : StepOutcome{false, 30};
+}
+
+class Queue : public ::testing::Test {
+ protected:
+  MacroSendSteps Steps() {
+    MacroSendSteps s;
+    s.scanForeground = [] {};
+    s.targetWindow = [this] { return target; };
+    s.selectedIsQualifyingMacro = [this] { return qualifying; };
+    s.readSelectedMacro = [] { return true; };
+    s.hasParameters = [this] { return parameters; };
+    s.runParmsIn = [this] { return parmsOk; };
+    s.strokes = [] { return std::string("a\rb  "); };
+    return s;
+  }
+  std::vector<std::string> Take() { return std::exchange(r.log, {}); }
+
+  Recorder r;
+  PlaybackQueue queue{r, r, LineAtATime};
+  WindowHandle target = kIde;
+  bool qualifying = true, parameters = false, parmsOk = true;
+};
+
+TEST_F(Queue, FullCycleSetsTheIntervals) {
+  queue.SendSelectedMacro(Steps(), {"<", ">", false});
+  EXPECT_EQ(queue.Entries().front(), "<a\rb>");
+  EXPECT_EQ(Take(), (std::vector<std::string>{"timer 0", "sound", "tree off", "front 42", "notice"}));
+  queue.HandlePlaybackNotice(target);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"timer 50", "front 42", "stop on"}));
+  queue.SendClipboard([] {}, target, "clip\r\n  ", true);  // a second entry behind the first
+  EXPECT_EQ(queue.Entries().back(), "clip");
+  Take();
+  queue.Tick(target);
+  EXPECT_EQ(Take(), std::vector<std::string>{"timer 30"});
+  queue.Tick(target);
+  EXPECT_EQ(Take(), std::vector<std::string>{"timer 1"});  // between two entries
+  queue.Tick(target);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"notice", "timer 50"}));
+  EXPECT_TRUE(queue.Empty());
+  queue.HandlePlaybackNotice(target);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"stop off", "tree on"}));
+}
+
+TEST_F(Queue, RequestsThatQueueNothing) {
+  target = window_system::kNoWindow;
+  queue.SendSelectedMacro(Steps(), {});
+  EXPECT_EQ(Take(), std::vector<std::string>{"timer 50"});
+  target = kIde;
+  qualifying = false;
+  queue.SendSelectedMacro(Steps(), {});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"timer 50", "beep", "notice"}));
+  qualifying = true;
+  parameters = true;
+  parmsOk = false;
+  queue.SendClipboard([] {}, kIde, "still typing", true);
+  Take();
+  queue.SendSelectedMacro(Steps(), {});  // a cancelled prompt stops what was still typing
+  EXPECT_TRUE(queue.Empty());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"timer 0", "timer 50", "notice", "tick posted"}));
+}
+
+TEST_F(Queue, SwitchingAwayFromTheIdeStopsTheMacro) {
+  queue.SendClipboard([] {}, kIde, "one\rtwo\rthree", true);
+  queue.Tick(kIde);
+  Take();
+  r.foreground = kTerminal;
+  queue.Tick(kIde);
+  EXPECT_TRUE(queue.Empty());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"beep", "notice", "tick posted"}));
+}
+
+TEST(PlaybackText, PrefixSuffixAndCuts) {
+  EXPECT_EQ(MacroPlaybackText("{HOME}", "x   ", "{WAIT:50}"), "{HOME}x{WAIT:50}");
+  EXPECT_EQ(MacroPlaybackText("", std::string(1990, 'a'), "{WAIT:50}").size(), 1999u);
+  EXPECT_EQ(ClipboardPlaybackText("a\r\nb\r\n"), "a\r\nb");
+  EXPECT_EQ(ClipboardPlaybackText("a\r\n\r\n"), "a\r\n");  // only one line break goes
+  EXPECT_EQ(ClipboardPlaybackText(""), "");
+}
+
+}  // namespace
+}  // namespace kwimp::playback
