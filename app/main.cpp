@@ -5,20 +5,51 @@
 
 #include "app/command_line.h"
 #include "app/instance_service.h"
+#include "app/qt_message_box.h"
 #include "app/startup.h"
 #include "mainwin/main_window.h"
+#include "platform/conversation.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/x11/canberra_sound.h"
+#include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_window_system.h"
+#include "playback/keys/store_key_table.h"
+#include "store/file_use.h"
+
+namespace {
+
+// The IDE offers this conversation while it runs.
+constexpr char kIdeService[] = "ClarionWin";
+
+int RunMainWindow(const std::string& programPath, bool optionsOnly) {
+  using namespace kwimp;
+  store::Store store;
+  app::QtMessageBox box;
+  store::Session session(store, box, store::ExitProcess());
+  expr::Evaluator evaluator;
+  x11::X11WindowSystem windows;
+  x11::X11Keyboard keyboard;
+  qt::QtClipboard clipboard;
+  x11::CanberraSound sound;
+  playback::StoreKeyTable keys(store);
+  mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
+                                 [] { return conversation::IsOffered(kIdeService); }, {}};
+  mainwin::RunMain(services, {programPath, optionsOnly});
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Kwimp");
+  QApplication::setWindowIcon(QIcon(":/icons/KWIMP.svg"));
   const auto cmd = kwimp::app::CommandLineFromArguments(argc, argv);
   const std::string programPath = QCoreApplication::applicationFilePath().toStdString();
 
   kwimp::app::StartupSteps steps;
   steps.changeDirectory = [](const std::string& dir) { return chdir(dir.c_str()) == 0; };
   steps.handOver = [&] { return kwimp::app::HandOverToRunningInstance(programPath); };
-  steps.runMain = [&] {
-    return kwimp::mainwin::RunMain({.programPath = programPath, .optionsOnly = cmd.HasSwitch("O")});
-  };
+  steps.runMain = [&] { return RunMainWindow(programPath, cmd.HasSwitch("O")); };
   return kwimp::app::RunStartup(cmd, steps);
 }

@@ -1,53 +1,601 @@
 #include "mainwin/main_window.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSocketNotifier>
-#include <QVBoxLayout>
+#include <QToolButton>
+#include <QTreeWidget>
 
+#include "app/icons.h"
 #include "app/instance_service.h"
+#include "app/settings.h"
+#include "app/window_frame.h"
+#include "mainwin/diagnostic_panel.h"
+#include "mainwin/macro_tree_view.h"
+#include "platform/profile.h"
 #include "platform/termination.h"
+#include "platform/text.h"
+#include "playback/parms_in/parms_in.h"
+#include "playback/stroke/expand_braces.h"
+#include "playback/stroke/playback_step.h"
+#include "playback/stroke/stroke_names.h"
+#include "playback/tracking/store_kind_file.h"
+#include "store/errors.h"
+#include "store/field_registry.h"
 
 namespace kwimp::mainwin {
+namespace {
 
-Main::Main(MainOptions options) : options_(std::move(options)) {
-  setWindowTitle("Kwimp");
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr("Kwimp is running.")));
+using store::File;
+
+constexpr int kDesignedWidth = 569, kDesignedHeight = 142;
+constexpr int kPaletteWidth = 82;  // up to the first diagnostic list
+constexpr File kMainFiles[] = {File::KeyStroke, File::Kind2, File::Macro, File::MacroKind};
+constexpr char kSection[] = "Main";
+
+QToolButton* IconButton(QWidget* parent, const char* icon, const char* tip, bool checkable = false) {
+  auto* b = new QToolButton(parent);
+  b->setIcon(app::IconNamed(icon));
+  b->setToolTip(QObject::tr(tip));
+  b->setAutoRaise(false);
+  b->setCheckable(checkable);
+  b->setFocusPolicy(Qt::TabFocus);
+  return b;
+}
+
+void SetIconAndTip(QToolButton* b, const char* icon, const char* tip) {
+  b->setIcon(app::IconNamed(icon));
+  b->setToolTip(QObject::tr(tip));
+}
+
+QString FromCrLf(const std::string& s) { return QString::fromStdString(s).replace("\r\n", "\n"); }
+
+// A message box shown by a macro's own MSG is no switch by the user: the IDE gets the focus
+// back before typing goes on.
+class RefocusingMessageBox final : public msgbox::MessageBox {
+ public:
+  RefocusingMessageBox(msgbox::MessageBox& box, std::function<void()> refocus)
+      : box_(box), refocus_(std::move(refocus)) {}
+  int Show(const msgbox::Request& request) override {
+    const int answer = box_.Show(request);
+    refocus_();
+    return answer;
+  }
+
+ private:
+  msgbox::MessageBox& box_;
+  std::function<void()> refocus_;
+};
+
+}  // namespace
+
+Main::Main(MainServices services, MainOptions options) : s_(services), options_(std::move(options)) {
+  setWindowTitle("Kwimp !");
+  setWindowIcon(app::IconNamed("MARK2.ICO"));
+  frame_ = new app::WindowFrame(this, kSection);
+  localRequest_ = app::Settings().requestCode;
+  localResponse_ = app::kRequestCancelled;
+  app::Settings().requestCode = app::kNoRequest;
+  app::Settings().responseCode = app::kNoResponse;
+  queue_ = std::make_unique<playback::PlaybackQueue>(*this, *this, [this](std::string& text) {
+    const auto out = stroke::PlaybackStep(
+        text, [this](std::string_view e) { return s_.evaluator.Evaluate(e); }, s_.keys, s_.keyboard);
+    return playback::StepOutcome{out.finished, out.pause};
+  });
+  kindFile_ = std::make_unique<playback::StoreKindFile>(s_.session.store);
+  macroMessageBox_ = std::make_unique<RefocusingMessageBox>(s_.messageBox, [this] {
+    if (!queue_->Empty() && context_.TargetWindow != window_system::kNoWindow)
+      s_.windows.Activate(context_.TargetWindow);
+  });
+  tracker_ = std::make_unique<playback::IdeTracker>(
+      context_, playback::TrackingServices{s_.windows, s_.clipboard, *this, *kindFile_, s_.session.store.Kind2(),
+                                           s_.ideServiceOffered});
+  connect(&timer_, &QTimer::timeout, this, &Main::TimerTick);
+  BindNames();
+  OpenFiles();
+  BuildControls();
 }
 
 Main::~Main() = default;
 
-void Main::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (instanceService_) return;
-  // The worker thread only posts; the window is touched on its own thread.
+void Main::BindNames() {
+  store::MacroRecord& m = s_.session.store.Macro();
+  const auto field = [](const std::string& f) { return [&f] { return f; }; };
+  stroke::StrokeValues values;
+  values.parm1 = field(m.parm1);
+  values.parm2 = field(m.parm2);
+  values.parm3 = field(m.parm3);
+  values.parm4 = field(m.parm4);
+  values.appName = field(context_.AppName);
+  values.appFile = field(context_.AppFile);
+  values.srceName = field(context_.SrceName);
+  values.srcePath = field(context_.SrcePath);
+  values.srceFile = field(context_.SrceFile);
+  values.srceExt = field(context_.SrceExt);
+  values.me = field(app::Settings().me);
+  stroke::BindStrokeNames(
+      s_.evaluator, values,
+      {s_.clipboard, *macroMessageBox_, [this] { return s_.windows.Title(s_.windows.Foreground()); },
+       [this] { showMinimized(); }});
+}
+
+void Main::OpenFiles() {
+  for (File f : kMainFiles) {
+    s_.session.files.Take(f);
+    for (auto& [name, getter] : store::FieldsOf(s_.session.store, f)) s_.evaluator.BindVariable(name, getter);
+  }
+  filesOpened_ = true;
+}
+
+void Main::CloseFiles() {
+  if (!filesOpened_) return;
+  for (File f : kMainFiles) s_.session.files.Give(f);
+  filesOpened_ = false;
+}
+
+void Main::BuildControls() {
+  frame_->SetDesignedSize(kDesignedWidth, kDesignedHeight);
+  send_ = IconButton(this, "MARK2.ICO", "Kwimp selected macro");
+  frame_->Place(send_, 2, 2, 16, 54);
+  tree_ = new MacroTreeView(this);
+  tree_->setToolTip(tr("Right Button to Kwimp"));
+  frame_->Place(tree_, 18, 2, 48, 54);
+  expandAll_ = IconButton(this, "EXPAND.ICO", "Expand All", true);
+  frame_->Place(expandAll_, 66, 2, 16, 54);
+  clipboardButton_ = IconButton(this, "FIND.ICO", "Kwimp the Clipboard");
+  frame_->Place(clipboardButton_, 2, 56, 16, 12);
+  insert_ = IconButton(this, "INSERT.ICO", "Insert");
+  frame_->Place(insert_, 18, 56, 16, 12);
+  change_ = IconButton(this, "EDIT.ICO", "Change");
+  frame_->Place(change_, 34, 56, 16, 12);
+  delete_ = IconButton(this, "DELETE.ICO", "Delete");
+  frame_->Place(delete_, 50, 56, 16, 12);
+  fullList_ = IconButton(this, "FULLMAC.ICO", "Show Full List of Macros", true);
+  frame_->Place(fullList_, 66, 56, 16, 12);
+  kinds_ = IconButton(this, "KIND.ICO", "Maintain Kinds of Kwimps");
+  frame_->Place(kinds_, 2, 68, 16, 12);
+  quiet_ = IconButton(this, "MUTE.ICO", "Kwimp quietly!", true);
+  quiet_->setChecked(app::Settings().mute != 0);
+  frame_->Place(quiet_, 18, 68, 16, 12);
+  optionsButton_ = IconButton(this, "BLUEB.ICO", "Options/About Kwimp!");
+  frame_->Place(optionsButton_, 34, 68, 16, 12);
+  stop_ = IconButton(this, "EXIT2.ICO", "Stop Macro");
+  frame_->Place(stop_, 50, 68, 16, 12);
+  exit_ = IconButton(this, "EXIT.ICO", "Exit");
+  frame_->Place(exit_, 66, 68, 16, 12);
+  box_ = new QFrame(this);
+  box_->setFrameShape(QFrame::StyledPanel);
+  frame_->Place(box_, 2, 81, 80, 60);
+  description_ = new QPlainTextEdit(this);
+  description_->setReadOnly(true);
+  description_->setFrameShape(QFrame::NoFrame);
+  frame_->Place(description_, 5, 83, 73, 54);
+  diagnostics_ = new DiagnosticPanel(
+      this, s_.windows, [this](window_system::WindowHandle w) { context_.TargetWindow = w; },
+      [this](const window_system::Rect& r) { MoveAndSize(r); });
+  frame_->Place(diagnostics_->TopLevelList(), 82, 2, 156, 138);
+  frame_->Place(diagnostics_->ChildList(), 242, 2, 154, 138);
+  frame_->Place(diagnostics_->RelationList(), 402, 2, 154, 138);
+
+  send_->setEnabled(false);
+  clipboardButton_->setEnabled(false);
+  stop_->setEnabled(false);
+
+  connect(send_, &QToolButton::clicked, this, &Main::SendSelectedMacro);
+  connect(clipboardButton_, &QToolButton::clicked, this, &Main::SendClipboard);
+  connect(insert_, &QToolButton::clicked, this, [this] { InsertChangeDelete(app::kInsertRecord); });
+  connect(change_, &QToolButton::clicked, this, [this] { InsertChangeDelete(app::kChangeRecord); });
+  connect(delete_, &QToolButton::clicked, this, [this] { InsertChangeDelete(app::kDeleteRecord); });
+  connect(fullList_, &QToolButton::clicked, this, &Main::ToggleFullList);
+  connect(expandAll_, &QToolButton::clicked, this, &Main::ToggleExpandAll);
+  connect(quiet_, &QToolButton::clicked, this, &Main::ToggleQuiet);
+  connect(kinds_, &QToolButton::clicked, this, [this] {
+    if (s_.seams.browseKinds) s_.seams.browseKinds();
+    app::Settings().requestCode = localRequest_;
+  });
+  connect(optionsButton_, &QToolButton::clicked, this, &Main::ShowOptionsMenu);
+  connect(stop_, &QToolButton::clicked, this, [this] { queue_->Stop(); });
+  connect(exit_, &QToolButton::clicked, this, [this] {
+    localResponse_ = app::kRequestCancelled;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  });
+  connect(tree_, &MacroTreeView::rowChosen, this, &Main::OnRowChosen);
+  connect(tree_, &MacroTreeView::rowDoubleClicked, this, [this] {
+    if (tree_->SelectedRow() && change_->isEnabled()) InsertChangeDelete(app::kChangeRecord);
+  });
+  connect(tree_, &MacroTreeView::rowExpandedChanged, this, [this](std::size_t row, bool expanded) {
+    SetBranchState(treeState_.rows, row, expanded, treeState_.memory);
+  });
+  tree_->installEventFilter(this);
+  // Ctrl and the right mouse button anywhere on the window toggle the diagnostic panel.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool Main::Open() {
+  if (options_.optionsOnly) {
+    RunOptions();
+    CloseFiles();
+    return false;
+  }
+  show();
+  windowShown_ = true;
+  diagnostics_->SetShown(false);
+  resize(frame_->Units().ToPixelsX(kPaletteWidth), height());
+  frame_->Anchor(send_, app::kAnchorHeight);
+  for (QWidget* w : {clipboardButton_, insert_, change_, delete_, fullList_}) frame_->Anchor(w, app::kAnchorTop);
+  frame_->Anchor(expandAll_, app::kAnchorLeft | app::kAnchorHeight);
+  for (QWidget* w : {kinds_, quiet_, optionsButton_, exit_, stop_}) frame_->Anchor(w, app::kAnchorLeft | app::kAnchorTop);
+  frame_->Anchor(box_, app::kAnchorTop | app::kAnchorWidth);
+  frame_->Anchor(description_, app::kAnchorTop | app::kAnchorWidth);
+  frame_->Anchor(tree_, app::kAnchorWidth | app::kAnchorHeight);
+  frame_->Anchor(diagnostics_->TopLevelList(), app::kAnchorLeft | app::kAnchorHeight);
+  frame_->Anchor(diagnostics_->ChildList(), app::kAnchorLeft | app::kAnchorHeight);
+  frame_->Anchor(diagnostics_->RelationList(), app::kAnchorHeight);
+  frame_->Open();
+  setWindowTitle("Kwimp !");
+  setWindowIcon(app::IconNamed("MARK2.ICO"));
+  s_.sound.PlayFile("kwimp.wav");  // the start-up sound ignores the quiet toggle
+  LoadMe();
   instanceService_ = app::OfferInstanceService(options_.programPath, [this] {
     QMetaObject::invokeMethod(this, &Main::BringToFront, Qt::QueuedConnection);
   });
+  QMetaObject::invokeMethod(this, &Main::Opened, Qt::QueuedConnection);
+  SetInterval(queue_->SaveTimer());
+  return true;
+}
+
+int Main::Run() {
+  if (Open()) {
+    QEventLoop loop;
+    closedLoop_ = &loop;
+    loop.exec();
+    closedLoop_ = nullptr;
+  }
+  return app::Settings().responseCode;
+}
+
+void Main::LoadMe() {
+  app::ProcessSettings& st = app::Settings();
+  std::string me = profile::Read("Identification", "Me", "", profile::kSettingsFile);
+  if (me.empty()) me = profile::Read("user", "Me", "", st.clarion4IniPath);
+  if (me.empty()) me = profile::Read("user", "Me", "", st.cw20IniPath);
+  st.me = text::Fit(me, app::kMeWidth);
+  profile::Write("Identification", "Me", st.me, profile::kSettingsFile);
+}
+
+void Main::Opened() {
+  s_.evaluator.BindVariable("BranchName", &branchName_);
+  s_.evaluator.BindVariable("Qualifies", &qualifies_);
+  s_.evaluator.BindVariable("isBranch", &isBranch_);
+  LoadRows();
+  send_->setFocus();
+  BuildTree(treeState_.rows, treeState_.memory);
+  ShowTree(FindRemembered(treeState_.rows, treeState_.RememberedName));
+  if (s_.seams.importKeyCodes) s_.seams.importKeyCodes();
+  s_.windows.SetTopmost(Handle(), true);
+}
+
+std::string Main::Expand(std::string_view text) {
+  return stroke::ExpandBraces(text, [this](std::string_view e) { return s_.evaluator.Evaluate(e); });
+}
+
+void Main::LoadRows() {
+  change_->setEnabled(false);
+  delete_->setEnabled(false);
+  tree_->SelectRow(std::nullopt);
+  if (LoadMacroRows(s_.session, treeState_, context_.CurrentKindId, [this](std::string_view t) { return Expand(t); }) ==
+      LoadOutcome::kCloseWindow)
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void Main::ShowTree(std::optional<std::size_t> selected) {
+  tree_->ShowRows(&treeState_.rows);
+  if (selected) tree_->SelectRow(selected);
+}
+
+void Main::RebuildTree() {
+  LoadRows();
+  BuildTree(treeState_.rows, treeState_.memory);
+  ShowTree(FindRemembered(treeState_.rows, treeState_.RememberedName));
+}
+
+void Main::OnRowChosen(bool rightButton) {
+  const auto row = tree_->SelectedRow();
+  if (row && treeState_.rows[*row].isBranchMacro) {
+    for (auto* b : {send_, change_, delete_}) b->setEnabled(false);
+    return;
+  }
+  for (auto* b : {send_, change_, delete_}) b->setEnabled(true);
+  SyncSelection(s_.session, treeState_, row);
+  if (!row) {
+    send_->setEnabled(false);
+  } else if (rightButton) {
+    queue_->PrepareRightButtonSend();
+    send_->setEnabled(true);
+    QMetaObject::invokeMethod(this, &Main::SendSelectedMacro, Qt::QueuedConnection);
+  }
+  description_->setPlainText(FromCrLf(s_.session.store.Macro().desc));
+}
+
+void Main::OnTreeFocus() {
+  const auto row = tree_->SelectedRow();
+  if (row && treeState_.rows[*row].isBranchMacro) {
+    for (auto* b : {send_, change_, delete_}) b->setEnabled(false);
+    return;
+  }
+  for (auto* b : {send_, change_, delete_}) b->setEnabled(true);
+  if (queue_->Empty()) {
+    SyncSelection(s_.session, treeState_, row);
+    if (row) {
+      change_->setEnabled(true);
+      delete_->setEnabled(true);
+    }
+  }
+}
+
+bool Main::RunParmsIn() {
+  store::MacroRecord& m = s_.session.store.Macro();
+  playback::ParmsInFields fields;
+  fields.parameters = {&m.parm1, &m.parm2, &m.parm3, &m.parm4};
+  fields.defaults = {&m.default1, &m.default2, &m.default3, &m.default4};
+  fields.strokes = &m.strokes;
+  fields.showStrokes = m.showStrokes != 0;
+  playback::ParmsIn prompt(fields, [this](std::string_view t) { return Expand(t); }, this);
+  return prompt.Run() == app::kRequestCompleted;
+}
+
+void Main::SendSelectedMacro() {
+  store::Store& st = s_.session.store;
+  playback::MacroSendSteps steps;
+  steps.scanForeground = [this] { tracker_->ScanForeground(queue_->Empty()); };
+  steps.targetWindow = [this] { return context_.TargetWindow; };
+  steps.selectedIsQualifyingMacro = [this] {
+    const auto row = tree_->SelectedRow();
+    return row && treeState_.rows[*row].IsSendable();
+  };
+  steps.readSelectedMacro = [&st] { return st.GetByKey(store::Key::McrKeyName) == store::kNoError; };
+  steps.hasParameters = [&st] {
+    const auto& m = st.Macro();
+    return !(text::TrimRight(m.parm1).empty() && text::TrimRight(m.parm2).empty() &&
+             text::TrimRight(m.parm3).empty() && text::TrimRight(m.parm4).empty());
+  };
+  steps.runParmsIn = [this] { return RunParmsIn(); };
+  steps.strokes = [&st] { return st.Macro().strokes; };
+  const app::ProcessSettings& set = app::Settings();
+  queue_->SendSelectedMacro(steps, {set.prefix, set.suffix, set.mute != 0});
+}
+
+void Main::SendClipboard() {
+  queue_->SendClipboard([this] { tracker_->ScanForeground(queue_->Empty()); }, context_.TargetWindow,
+                        s_.clipboard.Text(), app::Settings().mute != 0);
+}
+
+void Main::InsertChangeDelete(int request) {
+  store::MacroRecord& m = s_.session.store.Macro();
+  SyncSelection(s_.session, treeState_, tree_->SelectedRow());
+  if (request == app::kInsertRecord) {
+    const std::string prefill = InsertPrefill(treeState_.rows, tree_->SelectedRow());
+    s_.session.store.ClearRecord(File::Macro);
+    m.name = prefill;
+  }
+  app::Settings().requestCode = request;
+  if (s_.seams.updateMacro) s_.seams.updateMacro();
+  localResponse_ = app::Settings().responseCode;
+  change_->setEnabled(false);
+  delete_->setEnabled(false);
+  if (request == app::kInsertRecord) {
+    treeState_.RememberedName = m.name;
+  } else {
+    m.name = treeState_.RememberedName;
+  }
+  LoadRows();
+  tree_->setFocus();
+  app::Settings().requestCode = localRequest_;
+  localResponse_ = app::kRequestCancelled;
+  BuildTree(treeState_.rows, treeState_.memory);
+  ShowTree(FindRemembered(treeState_.rows, treeState_.RememberedName));
+}
+
+void Main::ToggleFullList() {
+  treeState_.ShowFullList = fullList_->isChecked();
+  RebuildTree();
+  if (treeState_.ShowFullList) {
+    SetIconAndTip(fullList_, "QualMac.ico", "Qualifying Macros Only");
+  } else {
+    SetIconAndTip(fullList_, "FullMac.ico", "Full List of Macros");
+  }
+}
+
+void Main::ToggleExpandAll() {
+  treeState_.ExpandAll = expandAll_->isChecked();
+  ApplyExpandAll(treeState_.rows, treeState_.ExpandAll, treeState_.memory);
+  const auto selected = tree_->SelectedRow();
+  ShowTree(selected);
+  if (treeState_.ExpandAll) {
+    SetIconAndTip(expandAll_, "Contract.ico", "Contract all");
+  } else {
+    SetIconAndTip(expandAll_, "Expand.ico", "Expand all");
+  }
+}
+
+void Main::ToggleQuiet() {
+  app::Settings().mute = quiet_->isChecked() ? 1 : 0;
+  profile::Write("Sounds", "Mute", app::Settings().mute ? "1" : "0", profile::kSettingsFile);
+}
+
+void Main::ShowOptionsMenu() {
+  QMenu menu(this);
+  QAction* options = menu.addAction(tr("Options"));
+  QAction* about = menu.addAction(tr("About Kwimp"));
+  QAction* chosen = menu.exec(QCursor::pos());
+  if (chosen == options) {
+    RunOptions();
+    store::KindRecord& kind = s_.session.store.Kind2();
+    store::KindRecord again = kind;
+    if (kindFile_->ReadByExtension(again)) kind = again;
+    RebuildTree();
+  } else if (chosen == about) {
+    ShowAbout();
+  }
+}
+
+void Main::ShowAbout() {
+  s_.sound.Information();
+  msgbox::Request about;
+  about.caption = "About Kwimp !";
+  about.icon = msgbox::Icon::kInformation;
+  about.text = "Kwimp types your keystroke macros into the Clarion IDE.|Written by the Kwimp developers.";
+  s_.messageBox.Show(about);
+}
+
+void Main::RunOptions() {
+  if (s_.seams.options) s_.seams.options();
 }
 
 void Main::BringToFront() {
+  RunOptions();
   showNormal();
   raise();
   activateWindow();
 }
 
-int RunMain(const MainOptions& options) {
-  Main window(options);
+void Main::TimerTick() {
+  tracker_->Tick([this] { return queue_->Empty(); });
+  queue_->Tick(context_.TargetWindow);
+}
+
+window_system::WindowHandle Main::Handle() const { return static_cast<window_system::WindowHandle>(winId()); }
+
+bool Main::DiagnosticsShown() const { return diagnostics_->Shown(); }
+
+window_system::Rect Main::Geometry() const { return {x(), y(), width(), height()}; }
+
+void Main::MoveAndSize(const window_system::Rect& r) {
+  move(r.x, r.y);
+  resize(std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
+}
+
+void Main::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void Main::SetIcon(const std::string& name) {
+  // An empty icon name leaves the window's own icon: the platform draws minimized windows itself.
+  if (!name.empty()) setWindowIcon(app::IconNamed(name));
+}
+
+void Main::SetClipboardButtonEnabled(bool enabled) { clipboardButton_->setEnabled(enabled); }
+
+void Main::PostPlaybackNotice() {
+  QMetaObject::invokeMethod(this, [this] { queue_->HandlePlaybackNotice(context_.TargetWindow); }, Qt::QueuedConnection);
+}
+
+void Main::PostTimerTick() { QMetaObject::invokeMethod(this, &Main::TimerTick, Qt::QueuedConnection); }
+
+void Main::SetStopEnabled(bool enabled) { stop_->setEnabled(enabled); }
+
+void Main::SetTreeEnabled(bool enabled) { tree_->setEnabled(enabled); }
+
+void Main::Beep() { s_.sound.Beep(); }
+
+void Main::PlaySound() { s_.sound.PlayFile("kwimp.wav"); }
+
+window_system::WindowHandle Main::Foreground() const { return s_.windows.Foreground(); }
+
+void Main::MakeForeground(window_system::WindowHandle window) { s_.windows.Activate(window); }
+
+void Main::SetInterval(int hundredths) {
+  if (hundredths <= 0) {
+    timer_.stop();
+    return;
+  }
+  timer_.start(hundredths * 10);
+}
+
+void Main::UpdateTrackedGeometry() {
+  if (diagnostics_->Shown() || width() <= 0 || height() <= 0) return;
+  context_.TrackedGeometry = Geometry();
+}
+
+void Main::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  UpdateTrackedGeometry();
+}
+
+void Main::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  UpdateTrackedGeometry();
+}
+
+void Main::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if ((old & Qt::WindowMinimized) && !isMinimized()) tracker_->HandleRestored();
+  } else if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      diagnostics_->FillTopLevel();
+    } else {
+      s_.windows.SetTopmost(Handle(), true);
+    }
+  }
+}
+
+void Main::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && (event->modifiers() & Qt::ControlModifier)) {
+    const bool show = !diagnostics_->Shown();
+    diagnostics_->SetShown(show);
+    frame_->SetAnchorsActive(!show);
+    const int listX = diagnostics_->TopLevelList()->x();
+    const int right = diagnostics_->RelationList()->geometry().right() + 8;
+    resize(show ? right : listX, height());
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ControlModifier)) {
+      mousePressEvent(mouse);
+      return true;
+    }
+  }
+  if (watched == tree_ && event->type() == QEvent::FocusIn) OnTreeFocus();
+  return QWidget::eventFilter(watched, event);
+}
+
+void Main::closeEvent(QCloseEvent* event) {
+  if (closing_) return QWidget::closeEvent(event);
+  closing_ = true;
+  timer_.stop();
+  instanceService_.reset();
+  CloseFiles();
+  if (windowShown_) frame_->Close();
+  app::Settings().responseCode = localResponse_ != 0 ? localResponse_ : app::kRequestCancelled;
+  treeState_ = MacroTreeState{};
+  tree_->ShowRows(nullptr);
+  QWidget::closeEvent(event);
+  if (closedLoop_) closedLoop_->quit();
+}
+
+int RunMain(MainServices services, const MainOptions& options) {
+  Main window(services, options);
   // The end of the session closes the window the way Exit does, so its closing steps run.
   const auto closeDown = [&window] { QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection); };
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window, closeDown);
-  QSocketNotifier* notifier = nullptr;
   if (const int fd = termination::SignalDescriptor(); fd >= 0) {
-    notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &window);
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [closeDown] {
       termination::Acknowledge();
       closeDown();
     });
   }
-  window.show();
-  return QApplication::exec();
+  return window.Run();
 }
 
 }  // namespace kwimp::mainwin

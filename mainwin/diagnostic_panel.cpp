@@ -1,0 +1,102 @@
+#include "mainwin/diagnostic_panel.h"
+
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include "playback/tracking/ide_tracking.h"
+
+namespace kwimp::mainwin {
+namespace {
+
+using window_system::WindowHandle;
+
+QTreeWidget* List(QWidget* parent, const QStringList& headings) {
+  auto* list = new QTreeWidget(parent);
+  list->setHeaderLabels(headings);
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->hide();
+  return list;
+}
+
+constexpr int kHandleRole = Qt::UserRole + 1;
+
+void AddRow(QTreeWidget* list, const QStringList& columns, WindowHandle handle) {
+  auto* item = new QTreeWidgetItem(list, columns);
+  item->setData(0, kHandleRole, static_cast<qulonglong>(handle));
+}
+
+WindowHandle HandleOf(const QTreeWidget* list) {
+  const auto* item = list->currentItem();
+  return item ? static_cast<WindowHandle>(item->data(0, kHandleRole).toULongLong()) : window_system::kNoWindow;
+}
+
+}  // namespace
+
+DiagnosticPanel::DiagnosticPanel(QWidget* window, window_system::WindowSystem& windows,
+                                 std::function<void(WindowHandle)> setTarget,
+                                 std::function<void(const window_system::Rect&)> moveMainTo)
+    : QObject(window), windows_(windows), setTarget_(std::move(setTarget)), moveMainTo_(std::move(moveMainTo)),
+      topLevel_(List(window, {tr("Title"), tr("Handle")})),
+      children_(List(window, {tr("Title"), tr("Class")})),
+      relations_(List(window, {tr("Title"), tr("Handle"), tr("Found by")})) {
+  connect(topLevel_, &QTreeWidget::currentItemChanged, this, [this] { TopLevelChosen(); });
+  connect(children_, &QTreeWidget::currentItemChanged, this, [this] { ChildChosen(); });
+  children_->viewport()->installEventFilter(this);
+}
+
+void DiagnosticPanel::SetShown(bool shown) {
+  shown_ = shown;
+  for (auto* list : {topLevel_, children_, relations_}) list->setVisible(shown);
+  if (shown) FillTopLevel();
+}
+
+void DiagnosticPanel::FillTopLevel() {
+  if (!shown_) return;
+  topLevel_->clear();
+  for (WindowHandle w : windows_.TopLevelWindows()) {
+    const std::string title = windows_.Title(w);
+    if (!title.empty()) AddRow(topLevel_, {QString::fromStdString(title), QString::number(w)}, w);
+  }
+}
+
+void DiagnosticPanel::AddRelation(WindowHandle window, const char* how) {
+  if (window == window_system::kNoWindow) return;
+  AddRow(relations_, {QString::fromStdString(windows_.Title(window)), QString::number(window), how}, window);
+}
+
+void DiagnosticPanel::TopLevelChosen() {
+  const WindowHandle w = HandleOf(topLevel_);
+  if (w == window_system::kNoWindow) return;
+  children_->clear();
+  setTarget_(w);
+  for (const auto& child : playback::ChildWindowList(windows_, w))
+    AddRow(children_, {QString::fromStdString(child.title), QString::fromStdString(child.className)}, child.handle);
+  relations_->clear();
+  AddRelation(windows_.Parent(w), "GetParent");
+  AddRelation(windows_.FirstChild(w), "GetWindow(CHILD)");
+}
+
+void DiagnosticPanel::ChildChosen() {
+  const WindowHandle w = HandleOf(children_);
+  if (w == window_system::kNoWindow) return;
+  relations_->clear();
+  AddRelation(windows_.Parent(w), "GetParent");
+  AddRelation(windows_.Desktop(), "GetDesktopWindow");
+  AddRelation(windows_.Owner(w), "GetWindow(OWNER)");
+}
+
+bool DiagnosticPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == children_->viewport() && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    const WindowHandle w = HandleOf(children_);
+    if (w != window_system::kNoWindow) {
+      const auto r = windows_.ScreenRect(w);
+      moveMainTo_({r.x, r.y, r.width - 8, r.height - 32});
+    }
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kwimp::mainwin

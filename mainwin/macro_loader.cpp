@@ -1,0 +1,68 @@
+#include "mainwin/macro_loader.h"
+
+#include "platform/text.h"
+#include "store/errors.h"
+
+namespace kwimp::mainwin {
+namespace {
+
+using store::File;
+using store::Key;
+
+bool Qualifies(store::Store& s, int macroId, int kindId) {
+  s.MacroKind().macroId = macroId;
+  s.MacroKind().kindId = kindId;
+  return s.GetByKey(Key::MacroKindKey) == store::kNoError;
+}
+
+}  // namespace
+
+LoadOutcome LoadMacroRows(store::Session& session, MacroTreeState& tree, int currentKindId,
+                          const ExpandFn& expand) {
+  store::Store& s = session.store;
+  tree.RememberedName = s.Macro().name;
+  tree.rows.clear();
+  std::vector<ListedMacro> listed;
+  store::ListView view(s, Key::McrKeyName);
+  if (view.Open() != store::kNoError) session.warnings.StandardWarning(36, s.FileName(File::Macro));
+  int code = store::kNoError;
+  while ((code = view.ReadNext()) == store::kNoError) {
+    const bool qualifies = Qualifies(s, s.Macro().id, currentKindId);
+    if (!qualifies && !tree.ShowFullList) continue;
+    const std::string name = text::Cut(expand ? expand(s.Macro().name) : s.Macro().name, kTreeNameWidth);
+    s.Macro().name = name;
+    listed.push_back({name, qualifies, s.Macro().desc, view.Position()});
+  }
+  if (code != store::kRecordNotAvailable && code != store::kFileNotOpen) {
+    session.warnings.StandardWarning(35, s.FileName(File::Macro));
+    return LoadOutcome::kCloseWindow;
+  }
+  if (listed.empty()) {
+    s.Macro().name.clear();
+    return LoadOutcome::kLoaded;
+  }
+  tree.rows = MacroRows(std::move(listed));
+  s.Macro().name = tree.RememberedName;
+  return LoadOutcome::kLoaded;
+}
+
+std::optional<std::size_t> RebuildTree(store::Session& session, MacroTreeState& tree, int currentKindId,
+                                       const ExpandFn& expand, LoadOutcome& outcome) {
+  outcome = LoadMacroRows(session, tree, currentKindId, expand);
+  if (outcome == LoadOutcome::kCloseWindow) return std::nullopt;
+  BuildTree(tree.rows, tree.memory);
+  return FindRemembered(tree.rows, tree.RememberedName);
+}
+
+void SyncSelection(store::Session& session, MacroTreeState& tree, std::optional<std::size_t> selected) {
+  if (tree.rows.empty() || !selected || *selected >= tree.rows.size()) return;
+  const MacroTreeRow& row = tree.rows[*selected];
+  tree.RememberedName = row.FullName;
+  store::ListView view(session.store, Key::McrKeyName);
+  int code = view.Open();
+  if (code == store::kNoError) code = view.ResetTo(row.RecordPosition);
+  if (code == store::kNoError) code = view.ReadNext();
+  if (code != store::kNoError) session.warnings.Stop(store::ErrorText(code));
+}
+
+}  // namespace kwimp::mainwin

@@ -1,0 +1,37 @@
+#pragma once
+// What the main window works with: the record store, the evaluator, the platform services, and
+// the windows that later parts of the program bring (each a seam that does nothing until then).
+#include <functional>
+
+#include "platform/clipboard.h"
+#include "platform/keyboard.h"
+#include "platform/message_box.h"
+#include "platform/sound.h"
+#include "platform/window_system.h"
+#include "playback/expr/evaluator.h"
+#include "playback/stroke/key_table.h"
+#include "store/file_use.h"
+
+namespace kwimp::mainwin {
+
+struct WindowSeams {
+  std::function<void()> options;           // the Options window
+  std::function<void()> browseKinds;       // the kinds browse
+  std::function<void()> updateMacro;       // the macro form, with the global request code set
+  std::function<void()> importKeyCodes;    // the first-run import of the IDE's key codes
+};
+
+struct MainServices {
+  store::Session& session;
+  expr::Evaluator& evaluator;
+  window_system::WindowSystem& windows;
+  keyboard::Keyboard& keyboard;
+  clipboard::Clipboard& clipboard;
+  sound::Sound& sound;
+  msgbox::MessageBox& messageBox;
+  const stroke::KeyTable& keys;
+  std::function<bool()> ideServiceOffered;  // the IDE's "ClarionWin" conversation opens
+  WindowSeams seams;
+};
+
+}  // namespace kwimp::mainwin
