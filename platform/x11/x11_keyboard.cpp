@@ -1,0 +1,274 @@
+#include "platform/x11/x11_keyboard.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/x11/key_mapping.h"
+#include "platform/x11/x_display.h"
+
+namespace kwimp::x11 {
+namespace {
+
+// One key press and release (or mouse click) as queued.
+struct Stroke {
+  Keysym keysym = kNoSymbol;
+  std::optional<MouseClick> mouse;
+  int modifiers = 0;      // keyboard::kShift, kCtrl, kAlt
+  bool fromText = false;  // Shift as the layout needs it rather than from `modifiers`
+};
+
+// How long a remapped spare keycode keeps its character after the last key, so that programs
+// that look the mapping up late still read the right one.
+constexpr std::chrono::milliseconds kRemapLinger{100};
+
+}  // namespace
+
+struct X11Keyboard::Impl {
+  DisplayPtr display;  // after construction used by the worker only
+  std::chrono::microseconds interval;
+
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+  std::deque<Stroke> queue;
+  bool busy = false;
+  bool stopping = false;
+  std::thread worker;
+
+  // Worker state, refreshed at the start of every run of deliveries.
+  KeyboardMapping mapping;
+  std::vector<int> modifierKeycodes;
+  std::vector<int> spares;
+  std::size_t nextSpare = 0;
+  std::map<int, Keysym> remapped;  // spare keycode -> character it types now
+  std::vector<int> pressed;        // keycodes we hold down at this moment
+  bool capsWasLocked = false;
+  bool numLock = false;
+
+  Display* d() const { return display.get(); }
+
+  void Queue(Stroke stroke) {
+    if (!display) return;
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) return;
+      queue.push_back(stroke);
+    }
+    changed.notify_all();
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return stopping || !queue.empty(); });
+      if (stopping) break;
+      busy = true;
+      lock.unlock();
+      BeginDeliveries();
+      lock.lock();
+      while (!stopping && !queue.empty()) {
+        const Stroke stroke = queue.front();
+        queue.pop_front();
+        lock.unlock();
+        Deliver(stroke);
+        lock.lock();
+      }
+      lock.unlock();
+      EndDeliveries();
+      lock.lock();
+      busy = false;
+      changed.notify_all();
+    }
+  }
+
+  void BeginDeliveries() {
+    ReadMapping();
+    XkbStateRec state{};
+    XkbGetState(d(), XkbUseCoreKbd, &state);
+    capsWasLocked = (state.locked_mods & LockMask) != 0;
+    numLock = (state.mods & NumLockMask()) != 0;
+    // Caps Lock would invert the case of letters; it is switched off for the delivery and back
+    // on afterwards, without any key event reaching the target.
+    if (capsWasLocked) XkbLockModifiers(d(), XkbUseCoreKbd, LockMask, 0);
+    XSync(d(), False);
+  }
+
+  void EndDeliveries() {
+    ReleasePressed();
+    if (capsWasLocked) XkbLockModifiers(d(), XkbUseCoreKbd, LockMask, LockMask);
+    capsWasLocked = false;
+    XSync(d(), False);
+    if (!remapped.empty()) {
+      std::this_thread::sleep_for(kRemapLinger);
+      for (const auto& entry : remapped) {
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(d(), entry.first, 1, &none, 1);
+      }
+      remapped.clear();
+      XSync(d(), False);
+    }
+  }
+
+  void ReadMapping() {
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(d(), &first, &last);
+    int per = 0;
+    KeySym* syms = XGetKeyboardMapping(d(), static_cast<KeyCode>(first), last - first + 1, &per);
+    mapping = KeyboardMapping{first, per, {}};
+    if (syms) {
+      mapping.syms.assign(syms, syms + static_cast<std::ptrdiff_t>(last - first + 1) * per);
+      XFree(syms);
+    }
+    spares = SpareKeycodes(mapping);
+    nextSpare = 0;
+    modifierKeycodes.clear();
+    if (XModifierKeymap* mods = XGetModifierMapping(d())) {
+      for (int i = 0; i < 8 * mods->max_keypermod; ++i)
+        if (mods->modifiermap[i] != 0) modifierKeycodes.push_back(mods->modifiermap[i]);
+      XFreeModifiermap(mods);
+    }
+  }
+
+  unsigned NumLockMask() const {
+    unsigned mask = 0;
+    if (XModifierKeymap* mods = XGetModifierMapping(d())) {
+      const KeyCode numLockKey = XKeysymToKeycode(d(), XK_Num_Lock);
+      for (int i = 0; i < 8 * mods->max_keypermod; ++i)
+        if (numLockKey != 0 && mods->modifiermap[i] == numLockKey) mask |= 1u << (i / mods->max_keypermod);
+      XFreeModifiermap(mods);
+    }
+    return mask;
+  }
+
+  // Modifier keys the user still holds would turn the text into shortcuts.
+  void ReleaseHeldModifiers() {
+    char keys[32] = {};
+    XQueryKeymap(d(), keys);
+    for (int keycode : modifierKeycodes)
+      if (keys[keycode / 8] & (1 << (keycode % 8))) XTestFakeKeyEvent(d(), keycode, False, CurrentTime);
+  }
+
+  int KeycodeFor(Keysym keysym) const {
+    const auto choice = ChooseKey(mapping, keysym, numLock);
+    return choice ? choice->keycode : 0;
+  }
+
+  // A spare keycode made to type a character the layout lacks. Spares are used in turn so that
+  // a keycode is not changed again while a program may still be reading its last key.
+  std::optional<KeyChoice> Remap(Keysym keysym) {
+    for (const auto& [keycode, sym] : remapped)
+      if (sym == keysym) return KeyChoice{keycode, false};
+    if (spares.empty()) return std::nullopt;
+    const int keycode = spares[nextSpare++ % spares.size()];
+    KeySym syms[2] = {keysym, keysym};
+    XChangeKeyboardMapping(d(), keycode, 2, syms, 1);
+    XSync(d(), False);
+    mapping.Set(keycode, keysym);
+    remapped[keycode] = keysym;
+    return KeyChoice{keycode, false};
+  }
+
+  bool Press(int keycode) {
+    if (keycode == 0 || !XTestFakeKeyEvent(d(), keycode, True, CurrentTime)) return false;
+    pressed.push_back(keycode);
+    return true;
+  }
+
+  void ReleasePressed() {
+    while (!pressed.empty()) {
+      XTestFakeKeyEvent(d(), pressed.back(), False, CurrentTime);
+      pressed.pop_back();
+    }
+  }
+
+  bool PressModifiers(bool shift, int modifiers) {
+    if (shift && !Press(KeycodeFor(XK_Shift_L)) && !Press(KeycodeFor(XK_Shift_R))) return false;
+    if ((modifiers & keyboard::kCtrl) && !Press(KeycodeFor(XK_Control_L))) return false;
+    if ((modifiers & keyboard::kAlt) && !Press(KeycodeFor(XK_Alt_L))) return false;
+    return true;
+  }
+
+  void Pause() const { std::this_thread::sleep_for(interval / 2); }
+
+  void Deliver(const Stroke& stroke) {
+    ReleaseHeldModifiers();
+    if (stroke.mouse) {
+      if (PressModifiers(stroke.modifiers & keyboard::kShift, stroke.modifiers)) {
+        for (int i = 0; i < stroke.mouse->clicks; ++i) {
+          XTestFakeButtonEvent(d(), stroke.mouse->button, True, CurrentTime);
+          XTestFakeButtonEvent(d(), stroke.mouse->button, False, CurrentTime);
+        }
+      }
+    } else {
+      auto choice = ChooseKey(mapping, stroke.keysym, numLock);
+      if (!choice) choice = Remap(stroke.keysym);
+      const bool shift = stroke.fromText ? choice && choice->shift : (stroke.modifiers & keyboard::kShift) != 0;
+      if (choice && PressModifiers(shift, stroke.modifiers) && Press(choice->keycode)) {
+        XSync(d(), False);
+        Pause();
+      }
+    }
+    // Whatever failed on the way, nothing stays pressed.
+    ReleasePressed();
+    XSync(d(), False);
+    Pause();
+  }
+};
+
+X11Keyboard::X11Keyboard(const std::string& displayName, std::chrono::microseconds keyInterval)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->interval = keyInterval;
+  impl_->display = Connect(displayName);
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (impl_->display && !XTestQueryExtension(impl_->d(), &event, &error, &major, &minor))
+    impl_->display.reset();
+  if (impl_->display) impl_->worker = std::thread([this] { impl_->Run(); });
+}
+
+X11Keyboard::~X11Keyboard() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+    impl_->queue.clear();
+  }
+  impl_->changed.notify_all();
+  if (impl_->worker.joinable()) impl_->worker.join();
+}
+
+bool X11Keyboard::Available() const { return impl_->display != nullptr; }
+
+void X11Keyboard::InjectText(std::string_view text) {
+  for (Keysym keysym : KeysymsForText(text)) impl_->Queue(Stroke{keysym, std::nullopt, 0, true});
+}
+
+void X11Keyboard::InjectKey(int code) {
+  const int virtualKey = code & keyboard::kVirtualKeyMask;
+  const int modifiers = code & (keyboard::kShift | keyboard::kCtrl | keyboard::kAlt);
+  if (const auto click = MouseClickForVirtualKey(virtualKey)) {
+    impl_->Queue(Stroke{kNoSymbol, click, modifiers, false});
+  } else if (const Keysym keysym = KeysymForVirtualKey(virtualKey); keysym != kNoSymbol) {
+    impl_->Queue(Stroke{keysym, std::nullopt, modifiers, false});
+  }
+}
+
+bool X11Keyboard::Idle() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->queue.empty() && !impl_->busy;
+}
+
+bool X11Keyboard::WaitUntilDelivered(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->changed.wait_for(lock, timeout, [&] { return impl_->queue.empty() && !impl_->busy; });
+}
+
+}  // namespace kwimp::x11

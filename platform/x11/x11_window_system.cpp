@@ -1,0 +1,300 @@
+#include "platform/x11/x11_window_system.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <functional>
+#include <optional>
+
+#include "platform/text.h"
+#include "platform/x11/utf8.h"
+#include "platform/x11/x_display.h"
+
+namespace kwimp::x11 {
+namespace {
+
+using window_system::kNoWindow;
+using window_system::Rect;
+
+constexpr long kSourcePager = 2;  // EWMH source indication: a pager, exempt from focus stealing rules
+constexpr long kStateRemove = 0;
+constexpr long kStateAdd = 1;
+
+// The children of a window in the order the server reports them (bottom of the stack first).
+std::vector<Window> Children(Display* d, Window w) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return {};
+  std::vector<Window> out(children, children + count);
+  if (children) XFree(children);
+  return out;
+}
+
+Window ParentOf(Display* d, Window w) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+  if (children) XFree(children);
+  return parent;
+}
+
+// A whole property as bytes (8-bit formats) or longs (32-bit formats, as Xlib returns them).
+struct Property {
+  Atom type = 0;
+  int format = 0;
+  std::vector<unsigned char> bytes;
+  std::vector<unsigned long> longs;
+};
+
+std::optional<Property> ReadProperty(Display* d, Window w, Atom name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, name, 0, 1 << 16, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success ||
+      type == 0) {
+    if (data) XFree(data);
+    return std::nullopt;
+  }
+  Property p{type, format, {}, {}};
+  if (format == 8) p.bytes.assign(data, data + count);
+  if (format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    p.longs.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return p;
+}
+
+}  // namespace
+
+struct X11WindowSystem::Impl {
+  DisplayPtr display;
+  Atom netActiveWindow = 0, netWmName = 0, utf8String = 0, wmState = 0, netWmState = 0,
+       netWmStateAbove = 0, netSupportingWmCheck = 0;
+
+  Display* d() const { return display.get(); }
+  Window Root() const { return DefaultRootWindow(d()); }
+  bool Exists(Window w) const {
+    XWindowAttributes attributes;
+    return w != 0 && XGetWindowAttributes(d(), w, &attributes);
+  }
+  bool HasWmState(Window w) const { return ReadProperty(d(), w, wmState).has_value(); }
+
+  // The first window at or below `w` that the window manager manages.
+  Window ClientBelow(Window w, int depth = 0) const {
+    if (HasWmState(w)) return w;
+    if (depth >= 3) return 0;
+    for (Window child : Children(d(), w))
+      if (Window client = ClientBelow(child, depth + 1)) return client;
+    return 0;
+  }
+
+  // The top-level client a window belongs to: its own ancestor with WM_STATE, or the client
+  // inside the window-manager frame it belongs to.
+  Window TopLevelOf(Window w) const {
+    for (Window cur = w; cur != 0 && cur != Root();) {
+      if (HasWmState(cur)) return cur;
+      const Window parent = ParentOf(d(), cur);
+      if (parent == Root()) {
+        const Window client = ClientBelow(cur);
+        return client ? client : cur;
+      }
+      cur = parent;
+    }
+    return 0;
+  }
+
+  bool WindowManagerRunning() const {
+    const auto check = ReadProperty(d(), Root(), netSupportingWmCheck);
+    return check && !check->longs.empty() && Exists(check->longs[0]);
+  }
+
+  void SendToRoot(Window about, Atom message, std::initializer_list<long> data) const {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = about;
+    e.xclient.message_type = message;
+    e.xclient.format = 32;
+    int i = 0;
+    for (long value : data) e.xclient.data.l[i++] = value;
+    XSendEvent(d(), Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d());
+  }
+
+  std::string TitleText(Window w) const {
+    if (auto name = ReadProperty(d(), w, netWmName); name && name->type == utf8String)
+      return std::string(name->bytes.begin(), name->bytes.end());
+    XTextProperty property{};
+    if (!XGetWMName(d(), w, &property) || !property.value) return {};
+    std::string out;
+    const std::string_view raw(reinterpret_cast<const char*>(property.value), property.nitems);
+    if (property.encoding == XA_STRING) {
+      out = Latin1ToUtf8(raw);
+    } else if (property.encoding == utf8String) {
+      out = std::string(raw);
+    } else {
+      char** list = nullptr;
+      int count = 0;
+      if (Xutf8TextPropertyToTextList(d(), &property, &list, &count) >= Success && list && count > 0)
+        out = list[0];
+      else
+        out = std::string(raw);
+      if (list) XFreeStringList(list);
+    }
+    XFree(property.value);
+    return out;
+  }
+};
+
+X11WindowSystem::X11WindowSystem(const std::string& displayName) : impl_(std::make_unique<Impl>()) {
+  impl_->display = Connect(displayName);
+  if (!impl_->display) return;
+  Display* d = impl_->d();
+  impl_->netActiveWindow = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  impl_->netWmName = XInternAtom(d, "_NET_WM_NAME", False);
+  impl_->utf8String = XInternAtom(d, "UTF8_STRING", False);
+  impl_->wmState = XInternAtom(d, "WM_STATE", False);
+  impl_->netWmState = XInternAtom(d, "_NET_WM_STATE", False);
+  impl_->netWmStateAbove = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
+  impl_->netSupportingWmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+}
+
+X11WindowSystem::~X11WindowSystem() = default;
+
+bool X11WindowSystem::Connected() const { return impl_->display != nullptr; }
+
+X11WindowSystem::WindowHandle X11WindowSystem::Foreground() const {
+  if (!Connected()) return kNoWindow;
+  // Window managers set the active window to 0 for a moment during every switch; the input
+  // focus still tells where the user is.
+  if (auto active = ReadProperty(impl_->d(), impl_->Root(), impl_->netActiveWindow);
+      active && !active->longs.empty() && active->longs[0] != 0 && impl_->Exists(active->longs[0]))
+    return active->longs[0];
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(impl_->d(), &focus, &revert);
+  if (focus == None || focus == PointerRoot) return kNoWindow;
+  // The window manager parks the focus on a window of its own when no program has it.
+  const Window top = impl_->TopLevelOf(focus);
+  return impl_->HasWmState(top) ? top : kNoWindow;
+}
+
+std::string X11WindowSystem::Title(WindowHandle w) const {
+  if (!Connected() || !impl_->Exists(w)) return {};
+  return text::Cut(impl_->TitleText(w), window_system::kMaxText);
+}
+
+std::string X11WindowSystem::ClassName(WindowHandle w) const {
+  if (!Connected() || !impl_->Exists(w)) return {};
+  XClassHint hint{};
+  if (!XGetClassHint(impl_->d(), w, &hint)) return {};
+  std::string out = hint.res_class ? hint.res_class : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return text::Cut(out, window_system::kMaxText);
+}
+
+std::vector<X11WindowSystem::WindowHandle> X11WindowSystem::Descendants(WindowHandle w) const {
+  std::vector<WindowHandle> out;
+  if (!Connected() || w == 0) return out;
+  std::function<void(Window)> walk = [&](Window parent) {
+    for (Window child : Children(impl_->d(), parent)) {
+      out.push_back(child);
+      walk(child);
+    }
+  };
+  walk(w);
+  return out;
+}
+
+std::vector<X11WindowSystem::WindowHandle> X11WindowSystem::TopLevelWindows() const {
+  std::vector<WindowHandle> out;
+  if (!Connected()) return out;
+  for (Window child : Children(impl_->d(), impl_->Root())) {
+    const Window client = impl_->ClientBelow(child);
+    out.push_back(client ? client : child);
+  }
+  return out;
+}
+
+X11WindowSystem::WindowHandle X11WindowSystem::Parent(WindowHandle w) const {
+  if (!Connected() || w == 0 || impl_->HasWmState(w)) return kNoWindow;
+  const Window parent = ParentOf(impl_->d(), w);
+  return parent == impl_->Root() ? kNoWindow : parent;
+}
+
+X11WindowSystem::WindowHandle X11WindowSystem::FirstChild(WindowHandle w) const {
+  if (!Connected()) return kNoWindow;
+  if (w == impl_->Root()) {
+    const auto top = TopLevelWindows();
+    return top.empty() ? kNoWindow : top.front();
+  }
+  const auto children = Children(impl_->d(), w);
+  return children.empty() ? kNoWindow : children.front();
+}
+
+X11WindowSystem::WindowHandle X11WindowSystem::Owner(WindowHandle w) const {
+  Window owner = 0;
+  if (!Connected() || w == 0 || !XGetTransientForHint(impl_->d(), w, &owner)) return kNoWindow;
+  return owner;
+}
+
+X11WindowSystem::WindowHandle X11WindowSystem::Desktop() const {
+  return Connected() ? impl_->Root() : kNoWindow;
+}
+
+Rect X11WindowSystem::ScreenRect(WindowHandle w) const {
+  XWindowAttributes attributes;
+  if (!Connected() || w == 0 || !XGetWindowAttributes(impl_->d(), w, &attributes)) return {};
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(impl_->d(), w, impl_->Root(), 0, 0, &x, &y, &child)) return {};
+  return Rect{x, y, attributes.width, attributes.height};
+}
+
+bool X11WindowSystem::Activate(WindowHandle w) {
+  if (!Connected() || !impl_->Exists(w)) return false;
+  const Window top = impl_->TopLevelOf(w);
+  if (top == 0) return false;
+  if (impl_->WindowManagerRunning()) {
+    impl_->SendToRoot(top, impl_->netActiveWindow, {kSourcePager, CurrentTime, 0});
+  } else {
+    XRaiseWindow(impl_->d(), top);
+    XSetInputFocus(impl_->d(), top, RevertToParent, CurrentTime);
+    XFlush(impl_->d());
+  }
+  return true;
+}
+
+bool X11WindowSystem::SetTopmost(WindowHandle w, bool topmost) {
+  if (!Connected() || !impl_->Exists(w)) return false;
+  const Window top = impl_->TopLevelOf(w);
+  if (top == 0) return false;
+  if (impl_->HasWmState(top)) {
+    // A managed window: the window manager changes the state and the stacking, nothing else.
+    impl_->SendToRoot(top, impl_->netWmState,
+                      {topmost ? kStateAdd : kStateRemove, static_cast<long>(impl_->netWmStateAbove), 0,
+                       1});
+    return true;
+  }
+  // Not mapped yet: the window manager reads the state when the window is mapped.
+  std::vector<unsigned long> states;
+  if (auto current = ReadProperty(impl_->d(), top, impl_->netWmState)) states = current->longs;
+  std::erase(states, impl_->netWmStateAbove);
+  if (topmost) states.push_back(impl_->netWmStateAbove);
+  XChangeProperty(impl_->d(), top, impl_->netWmState, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+  XFlush(impl_->d());
+  return true;
+}
+
+}  // namespace kwimp::x11

@@ -1,0 +1,211 @@
+// The X11 window system and keyboard against a real X server, window manager and the stand-in
+// IDE (tests/fakeide), each test with fakeide windows of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/keyboard.h"
+#include "platform/text.h"
+#include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_window_system.h"
+#include "tests/platform_x11/x_session.h"
+#include "tests/support/temp_dir.h"
+
+namespace kwimp::x11 {
+namespace {
+
+using testing::ChildProcess;
+using testing::Eventually;
+using window_system::kNoWindow;
+using window_system::WindowHandle;
+
+class X11Desktop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (testing::XSession::MissingPrograms().empty()) session = new testing::XSession();
+  }
+  static void TearDownTestSuite() {
+    delete session;
+    session = nullptr;
+  }
+  void SetUp() override {
+    if (!session) GTEST_SKIP() << "needs " << testing::XSession::MissingPrograms() << " (not installed)";
+    ASSERT_TRUE(session->Started()) << session->Error();
+    ws = std::make_unique<X11WindowSystem>(session->Display());
+    probe = std::make_unique<testing::XProbe>(session->Display());
+    ASSERT_TRUE(ws->Connected());
+    ASSERT_TRUE(probe->Connected());
+  }
+
+  // Starts a fakeide and waits until its frame is on the screen.
+  WindowHandle StartIde(ChildProcess& process, std::vector<std::string> args) {
+    const auto title = args.at(1);
+    args.insert(args.begin(), KWIMP_FAKEIDE);
+    process = ChildProcess(args);
+    WindowHandle frame = kNoWindow;
+    Eventually([&] {
+      for (WindowHandle w : ws->TopLevelWindows())
+        if (ws->Title(w) == title) frame = w;
+      return frame != kNoWindow;
+    });
+    return frame;
+  }
+
+  static inline testing::XSession* session = nullptr;
+  std::unique_ptr<X11WindowSystem> ws;
+  std::unique_ptr<testing::XProbe> probe;
+  testing::TempDir dir;
+};
+
+TEST_F(X11Desktop, FindsTheIdeFrameItsTitleClassAndChildren) {
+  ChildProcess ide;
+  const WindowHandle frame = StartIde(ide, {"--title", "Clarion for Windows (MYAPP.APP)", "--child",
+                                            "ClaAslNonMDIClient=", "--child", "CLAWIN0001=C:\\SRC\\MAIN.CLW",
+                                            "--child", "ClaToolBar=Tools"});
+  ASSERT_NE(frame, kNoWindow);
+  EXPECT_EQ(ws->ClassName(frame), "ClaWinFrame");
+  EXPECT_EQ(ws->Parent(frame), kNoWindow);
+  EXPECT_TRUE(ws->Activate(frame));
+  EXPECT_TRUE(Eventually([&] { return ws->Foreground() == frame; }));
+
+  const auto children = ws->Descendants(frame);
+  ASSERT_EQ(children.size(), 3u);
+  std::vector<std::string> seen;
+  for (WindowHandle child : children) seen.push_back(ws->ClassName(child) + "=" + ws->Title(child));
+  EXPECT_EQ(seen, (std::vector<std::string>{"ClaAslNonMDIClient=", "CLAWIN0001=C:\\SRC\\MAIN.CLW",
+                                            "ClaToolBar=Tools"}));
+  EXPECT_EQ(ws->Parent(children[1]), frame);
+  EXPECT_EQ(ws->FirstChild(frame), children[0]);
+  EXPECT_EQ(ws->Owner(frame), kNoWindow);
+  EXPECT_NE(ws->Desktop(), kNoWindow);
+
+  const auto rect = ws->ScreenRect(frame);
+  EXPECT_EQ(rect.width, 640);
+  EXPECT_EQ(rect.height, 480);
+  const auto childRect = ws->ScreenRect(children[1]);
+  EXPECT_EQ(childRect.x, rect.x);
+  EXPECT_EQ(childRect.y, rect.y + 40);
+
+  const WindowHandle gone = 0x7FFFFFF;
+  EXPECT_EQ(ws->Title(gone), "");
+  EXPECT_EQ(ws->Descendants(gone), std::vector<WindowHandle>{});
+  EXPECT_FALSE(ws->Activate(gone));
+  EXPECT_FALSE(ws->SetTopmost(gone, true));
+}
+
+TEST_F(X11Desktop, TitlesFollowTheIdeAndAreCut) {
+  const std::string control = dir.File("control");
+  ChildProcess ide;
+  const WindowHandle frame = StartIde(ide, {"--title", "Clarion 4 (A.APP)", "--child", "CLAWIN0001=C:\\A.CLW",
+                                            "--control", control});
+  ASSERT_NE(frame, kNoWindow);
+  const WindowHandle editor = ws->Descendants(frame).at(0);
+
+  std::string longTitle = "Clarion 4 (";
+  for (int i = 0; i < 300; ++i) longTitle += "\xC3\xA9";
+  testing::TempDir::Write(control, "title=" + longTitle + "\nchild1=C:\\SRC\\NEXT.INC\n");
+  kill(ide.pid(), SIGUSR1);
+  EXPECT_TRUE(Eventually([&] { return ws->Title(editor) == "C:\\SRC\\NEXT.INC"; }));
+  EXPECT_EQ(ws->Title(frame), text::Cut(longTitle, 254));
+  EXPECT_EQ(text::CharCount(ws->Title(frame)), 254u);
+}
+
+TEST_F(X11Desktop, ActivatesAndSetsTheTopmostBandWithoutActivating) {
+  ChildProcess ideProcess, otherProcess;
+  const WindowHandle ide = StartIde(ideProcess, {"--title", "Clarion for Windows (A.APP)", "--child",
+                                                 "CLAWIN0001=C:\\A.CLW"});
+  const WindowHandle other = StartIde(otherProcess, {"--title", "Another program", "--class", "Other"});
+  ASSERT_NE(ide, kNoWindow);
+  ASSERT_NE(other, kNoWindow);
+  EXPECT_TRUE(ws->Activate(other));
+  EXPECT_TRUE(Eventually([&] { return ws->Foreground() == other; }));
+
+  EXPECT_TRUE(ws->Activate(ide));
+  EXPECT_TRUE(Eventually([&] { return ws->Foreground() == ide; }));
+  EXPECT_TRUE(ws->Activate(other));
+  EXPECT_TRUE(Eventually([&] { return ws->Foreground() == other; }));
+  // A child window stands for its frame.
+  EXPECT_TRUE(ws->Activate(ws->Descendants(ide).at(0)));
+  ASSERT_TRUE(Eventually([&] { return ws->Foreground() == ide; }));
+
+  const auto before = ws->ScreenRect(other);
+  EXPECT_TRUE(ws->SetTopmost(other, true));
+  EXPECT_TRUE(Eventually([&] { return probe->HasState(other, "_NET_WM_STATE_ABOVE"); }));
+  EXPECT_EQ(ws->ScreenRect(other), before);
+  EXPECT_EQ(ws->Foreground(), ide);
+  EXPECT_TRUE(ws->SetTopmost(other, false));
+  EXPECT_TRUE(Eventually([&] { return !probe->HasState(other, "_NET_WM_STATE_ABOVE"); }));
+  EXPECT_EQ(ws->ScreenRect(other), before);
+  EXPECT_EQ(ws->Foreground(), ide);
+}
+
+// The log lines of fakeide without the modifier keys themselves: keysym name, text, modifiers.
+std::vector<std::string> KeyLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(testing::TempDir::Read(file));
+  for (std::string line; std::getline(in, line);) {
+    const std::string name = line.substr(0, line.find('\t'));
+    if (name.starts_with("Shift_") || name.starts_with("Control_") || name.starts_with("Alt_") ||
+        name.starts_with("Meta_") || name == "Caps_Lock")
+      continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(X11Desktop, KeyboardTypesTextAndKeysIntoTheFocusedWindow) {
+  const std::string log = dir.File("keys.log");
+  ChildProcess ideProcess;
+  const WindowHandle ide = StartIde(ideProcess, {"--title", "Clarion for Windows (K.APP)", "--log", log});
+  ASSERT_NE(ide, kNoWindow);
+  ws->Activate(ide);
+  ASSERT_TRUE(Eventually([&] { return ws->Foreground() == ide; }));
+
+  // The user has Caps Lock on and still holds Shift from the shortcut that started the macro.
+  probe->SetCapsLock(true);
+  probe->SetKeyDown("Shift_L", true);
+
+  X11Keyboard keyboard(session->Display());
+  ASSERT_TRUE(keyboard.Available());
+  EXPECT_TRUE(keyboard.Idle());
+  keyboard.InjectText("hI (x)! {y}\r\n\tA\xE2\x82\xAC\xC5\x8B");
+  EXPECT_FALSE(keyboard.Idle()) << "InjectText only queues";
+  keyboard.InjectKey(keyboard::kCtrl | 'S');
+  keyboard.InjectKey(0x74);                     // F5
+  keyboard.InjectKey(keyboard::kShift | 0x09);  // Shift+Tab
+  keyboard.InjectKey(0x6A);                     // keypad *
+  keyboard.InjectText("\xC5\x8B" "b");
+  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(20)));
+  EXPECT_TRUE(keyboard.Idle());
+
+  const std::vector<std::string> expected = {
+      "h\th\t",          "I\tI\tS",          "space\t \t",       "parenleft\t(\tS", "x\tx\t",
+      "parenright\t)\tS", "exclam\t!\tS",    "space\t \t",       "braceleft\t{\tS", "y\ty\t",
+      "braceright\t}\tS", "Return\t\\r\t",   "Tab\t\\t\t",       "A\tA\tS",         "U20AC\t\xE2\x82\xAC\t",
+      "U014B\t\xC5\x8B\t",  "s\t\\x13\tC",     "F5\t\t",           "ISO_Left_Tab\t\tS", "KP_Multiply\t*\t",
+      "U014B\t\xC5\x8B\t",  "b\tb\t"};
+  EXPECT_TRUE(Eventually([&] { return KeyLines(log).size() >= expected.size(); }));
+  EXPECT_EQ(KeyLines(log), expected);
+
+  EXPECT_EQ(probe->PressedModifiers(), std::vector<std::string>{}) << "no modifier is left pressed";
+  EXPECT_TRUE(probe->CapsLockOn()) << "Caps Lock is left as the user had it";
+  probe->SetCapsLock(false);
+}
+
+TEST_F(X11Desktop, KeyboardWithoutServerDropsKeys) {
+  X11Keyboard keyboard(":9999");
+  EXPECT_FALSE(keyboard.Available());
+  keyboard.InjectText("abc");
+  EXPECT_TRUE(keyboard.Idle());
+  EXPECT_TRUE(keyboard.WaitUntilDelivered(std::chrono::milliseconds(0)));
+  X11WindowSystem none(":9999");
+  EXPECT_FALSE(none.Connected());
+  EXPECT_EQ(none.Foreground(), kNoWindow);
+  EXPECT_FALSE(none.Activate(1));
+}
+
+}  // namespace
+}  // namespace kwimp::x11
