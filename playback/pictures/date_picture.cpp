@@ -43,12 +43,11 @@ constexpr std::array<const char*, 12> kMonthNames = {
 std::optional<DatePicture> ParseDate(std::string_view body) {
   DatePicture p;
   PictureReader r(body);
-  if (r.Peek() == '0' && r.PeekDigit(1)) p.zeroFill = r.Take('0');
-  const auto layout = r.Number(18);
-  if (!layout || *layout == 0) return std::nullopt;
-  p.layout = *layout;
-  for (const char s : {'.', '`', '-', '_'})
-    if (r.Take(s)) p.separator = s == '`' ? ',' : s == '_' ? ' ' : s;
+  const auto start = ReadLayoutStart(r, 18);
+  if (!start) return std::nullopt;
+  p.zeroFill = start->zeroFill;
+  p.layout = start->layout;
+  p.separator = start->separator;
   for (const char d : {'<', '>'})
     if (r.Take(d)) p.direction = d;
   if (p.direction && r.PeekDigit()) {
@@ -60,18 +59,13 @@ std::optional<DatePicture> ParseDate(std::string_view body) {
   return p;
 }
 
-std::string TwoDigits(long n, char pad) {
-  const std::string digits = std::to_string(n % 100);
-  return digits.size() == 2 ? digits : std::string(1, pad) + digits;
-}
-
 std::string Field(char field, const DateParts& date, char firstPad) {
   switch (field) {
     case 'm': return TwoDigits(date.month, firstPad);
     case 'd': return TwoDigits(date.day, firstPad);
     case 'z': return TwoDigits(date.day, '0');
     case 'D': return std::to_string(date.day);
-    case 'y': return TwoDigits(date.year, '0');
+    case 'y': return TwoDigits(date.year % 100, '0');
     case 'Y': return std::to_string(date.year);
     case 'M': return text::Upper(kMonthNames[date.month - 1]).substr(0, 3);
     case 'N': return kMonthNames[date.month - 1];
@@ -128,12 +122,6 @@ DateTokens Tokenise(std::string_view text) {
     previous = kind;
   }
   return tokens;
-}
-
-// A number of at most nine digits; -1 otherwise.
-long SmallNumber(const std::string& digits) {
-  if (digits.empty() || digits.size() > 9) return -1;
-  return std::stol(digits);
 }
 
 // The month a word names: English by its first three letters, or the locale's names.
@@ -199,7 +187,7 @@ long ReadDate(std::string_view text, const DatePicture& p) {
   DateParts date{-1, named ? MonthFromWords(tokens.words) : -1, 1};
   std::size_t yearDigits = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    const long n = SmallNumber(tokens.numbers[i]);
+    const long n = ShortNumber(tokens.numbers[i]);
     if (order[i] == 'm') date.month = n;
     if (order[i] == 'd') date.day = n;
     if (order[i] == 'y') {

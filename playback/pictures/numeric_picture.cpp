@@ -73,7 +73,9 @@ std::optional<NumericPicture> ParseNumeric(std::string_view body) {
   p.currencyAfter = *currency;
   if (grouping) {
     p.grouping = grouping;
-  } else if (p.fill != '0' && p.fill != '_') {
+  } else if (p.fill != '0' && p.fill != '_' && p.decimal) {
+    // Zero and blank fill switch the default grouping off, and so does an implied point (v),
+    // whose digits run together.
     p.grouping = p.decimal == ',' ? '.' : ',';
   }
   return p;

@@ -30,9 +30,13 @@ struct KeyInElement {
   std::string_view literal;
 };
 
-std::optional<std::vector<KeyInElement>> ParseKeyIn(std::string_view pattern) {
+// The elements of a key-in picture; `blank` tells whether it ends in B.
+std::optional<std::vector<KeyInElement>> ParseKeyIn(char letter, std::string_view body,
+                                                    bool& blank) {
+  const auto pattern = DelimitedBody(letter, body, blank);
+  if (!pattern) return std::nullopt;
   std::vector<KeyInElement> elements;
-  const std::vector<std::string_view> chars = Characters(pattern);
+  const std::vector<std::string_view> chars = Characters(*pattern);
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const std::string_view c = chars[i];
     if (c == "\\") {
@@ -41,7 +45,8 @@ std::optional<std::vector<KeyInElement>> ParseKeyIn(std::string_view pattern) {
     } else if (c == "|") {
       elements.push_back({false, true, {}});
     } else {
-      const bool input = c.size() == 1 && std::string_view("@#<?^_").find(c[0]) != std::string_view::npos;
+      const bool input =
+          c.size() == 1 && std::string_view("@#<?^_").find(c[0]) != std::string_view::npos;
       elements.push_back({input, false, input ? std::string_view() : c});
     }
   }
@@ -109,9 +114,7 @@ std::optional<std::string> DeformatPattern(std::string_view text, char letter,
 std::optional<std::string> FormatKeyIn(std::string_view value, char letter,
                                        std::string_view body) {
   bool blank = false;
-  const auto pattern = DelimitedBody(letter, body, blank);
-  if (!pattern) return std::nullopt;
-  const auto elements = ParseKeyIn(*pattern);
+  const auto elements = ParseKeyIn(letter, body, blank);
   if (!elements) return std::nullopt;
   if (blank && IsZeroText(value)) return Blanks(KeyInWidth(*elements));
   const std::vector<std::string_view> chars = Characters(value);
@@ -132,9 +135,7 @@ std::optional<std::string> FormatKeyIn(std::string_view value, char letter,
 std::optional<std::string> DeformatKeyIn(std::string_view text, char letter,
                                          std::string_view body) {
   bool blank = false;
-  const auto pattern = DelimitedBody(letter, body, blank);
-  if (!pattern) return std::nullopt;
-  const auto elements = ParseKeyIn(*pattern);
+  const auto elements = ParseKeyIn(letter, body, blank);
   if (!elements) return std::nullopt;
   const std::vector<std::string_view> typed = Characters(text);
   std::string out;

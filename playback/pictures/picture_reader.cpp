@@ -43,6 +43,26 @@ bool PictureReader::EndsWithBlankFlag(bool& blank) {
   return rest_.empty();
 }
 
+std::optional<LayoutStart> ReadLayoutStart(PictureReader& reader, std::size_t lastLayout) {
+  LayoutStart start;
+  if (reader.Peek() == '0' && reader.PeekDigit(1)) start.zeroFill = reader.Take('0');
+  const auto layout = reader.Number(lastLayout);
+  if (!layout || *layout == 0) return std::nullopt;
+  start.layout = *layout;
+  for (const char s : {'.', '`', '-', '_'})
+    if (reader.Take(s)) start.separator = s == '`' ? ',' : s == '_' ? ' ' : s;
+  return start;
+}
+
+std::string TwoDigits(long n, char pad) {
+  const std::string digits = std::to_string(n);
+  return digits.size() >= 2 ? digits : std::string(1, pad) + digits;
+}
+
+long ShortNumber(const std::string& digits) {
+  return digits.empty() || digits.size() > 9 ? -1 : std::stol(digits);
+}
+
 long WholeNumber(double value) {
   if (std::isnan(value)) return 0;
   if (value > 2e9) return 2000000000L;

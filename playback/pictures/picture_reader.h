@@ -29,6 +29,20 @@ class PictureReader {
   std::string_view rest_;
 };
 
+// The "[0] layout [separator]" start of date and time pictures: a '0' before the layout asks
+// for zero fill; the separator is '.', '`' (comma), '-' or '_' (blank), or none.
+struct LayoutStart {
+  bool zeroFill = false;
+  std::size_t layout = 0;
+  char separator = '\0';
+};
+std::optional<LayoutStart> ReadLayoutStart(PictureReader& reader, std::size_t lastLayout);
+
+// n in at least two characters, padded in front with `pad`.
+std::string TwoDigits(long n, char pad);
+// A run of at most nine digits as a number; -1 for a longer or empty run.
+long ShortNumber(const std::string& digits);
+
 // A value read as a whole number of days or hundredths: the fraction is dropped and values far
 // outside every date and time are held at +-2e9.
 long WholeNumber(double value);

@@ -24,19 +24,13 @@ constexpr std::array<const char*, 6> kLayouts = {"h:m", "hm", "h:mX", "h:m:s", "
 std::optional<TimePicture> ParseTime(std::string_view body) {
   TimePicture p;
   PictureReader r(body);
-  if (r.Peek() == '0' && r.PeekDigit(1)) p.zeroFill = r.Take('0');
-  const auto layout = r.Number(8);
-  if (!layout || *layout == 0) return std::nullopt;
-  p.layout = *layout;
-  for (const char s : {'.', '`', '-', '_'})
-    if (r.Take(s)) p.separator = s == '`' ? ',' : s == '_' ? ' ' : s;
+  const auto start = ReadLayoutStart(r, 8);
+  if (!start) return std::nullopt;
+  p.zeroFill = start->zeroFill;
+  p.layout = start->layout;
+  if (start->separator) p.separator = start->separator;
   if (!r.EndsWithBlankFlag(p.blankWhenZero)) return std::nullopt;
   return p;
-}
-
-std::string TwoDigits(long n, char pad) {
-  const std::string digits = std::to_string(n);
-  return digits.size() >= 2 ? digits : std::string(1, pad) + digits;
 }
 
 // The layout filled in; with no time, each field blank.
@@ -67,10 +61,6 @@ std::string Render(const TimePicture& p, const std::optional<TimeParts>& time) {
   return out;
 }
 
-long SmallNumber(const std::string& digits) {
-  return digits.empty() || digits.size() > 9 ? -1 : std::stol(digits);
-}
-
 // Hours, minutes and optional seconds, written with separators or as one run of digits
 // ("1730", "173000"); then AM or PM when the text has them.
 long ReadTime(std::string_view text) {
@@ -92,9 +82,9 @@ long ReadTime(std::string_view text) {
       numbers.push_back(run.substr(i, i == 0 ? hourDigits : 2));
   }
   if (numbers.size() < 2 || numbers.size() > 3) return 0;
-  long hour = SmallNumber(numbers[0]);
-  const long minute = SmallNumber(numbers[1]);
-  const long second = numbers.size() == 3 ? SmallNumber(numbers[2]) : 0;
+  long hour = ShortNumber(numbers[0]);
+  const long minute = ShortNumber(numbers[1]);
+  const long second = numbers.size() == 3 ? ShortNumber(numbers[2]) : 0;
   const std::string upper = text::Upper(letters);
   bool pm = upper.find("PM") != std::string::npos;
   const bool am = !pm && upper.find("AM") != std::string::npos;

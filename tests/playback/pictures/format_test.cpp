@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"@N5.2", "-2.345", "-2.35"}, FormatCase{"@N3", "5", "  5"},
         FormatCase{"@N5", "1234567", "#####"}, FormatCase{"@N5", "99999.5", "#####"},
         FormatCase{"@N-05", "-45", "-0045"}, FormatCase{"@N-05", "45", "00045"},
-        FormatCase{"@N_6v2", "1234.56", "123456"}, FormatCase{"@N6.2", "-0.001", "  0.00"},
+        FormatCase{"@N_6v2", "1234.56", "123456"},
+        FormatCase{"@N8v2", "1234.56", "  123456"}, FormatCase{"@N8.v2", "1234.56", " 1.23456"}, FormatCase{"@N6.2", "-0.001", "  0.00"},
         FormatCase{"@N4", "-999", "-999"}, FormatCase{"@N4", "-1000", "####"},
         FormatCase{"@n9.2", "abc", "     0.00"}, FormatCase{"@N9", "1e300", "#########"},
         FormatCase{"@N10.2", "1234.5", "  1,234.50"}, FormatCase{" @N3 ", "7", "  7"}));
