@@ -207,6 +207,8 @@ void Evaluator::BindFunction(std::string_view name, int minArgs, int maxArgs, Fu
 
 void Evaluator::Unbind(std::string_view name) { impl_->bindings.erase(Key(name)); }
 
+std::size_t Evaluator::CachedTexts() const { return impl_->cache.size(); }
+
 Result Evaluator::Evaluate(std::string_view expression) {
   Result result;
   if (impl_->active >= kMaxReentry) {

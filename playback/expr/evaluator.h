@@ -2,6 +2,7 @@
 // The expression evaluator for stroke tokens: Clarion expression syntax against registered
 // variables and functions. Any input at all either evaluates or fails with a reason; nothing
 // throws out of it.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ class Evaluator {
 
   // Compiled texts are cached, so the same text is parsed once.
   Result Evaluate(std::string_view expression);
+
+  // How many compiled texts the cache holds; it keeps at most a few thousand, dropping the
+  // least recently used.
+  std::size_t CachedTexts() const;
 
  private:
   struct Impl;

@@ -64,6 +64,15 @@ TEST_F(Limits, HugeNumbersEvaluateOrFailButNeverShowGarbage) {
   EXPECT_TRUE(evaluator_.Evaluate("AGE(-1e300,1e300) & INT(1e300) & CHOOSE(1e300,1,2)").ok);
 }
 
+TEST_F(Limits, EachTextIsCompiledOnceAndTheCacheStaysBounded) {
+  for (int i = 0; i < 3; ++i) evaluator_.Evaluate("1 + 1");
+  for (int i = 0; i < 3; ++i) evaluator_.Evaluate("1 +");  // a failure is kept as well
+  EXPECT_EQ(evaluator_.CachedTexts(), 2u);
+  for (int i = 0; i < 20000; ++i) evaluator_.Evaluate(std::to_string(i));
+  EXPECT_LE(evaluator_.CachedTexts(), 5000u);
+  EXPECT_EQ(evaluator_.Evaluate("19999 + 1").value, "20000");
+}
+
 TEST_F(Limits, OverlongTextsAreRefused) {
   const Result r = evaluator_.Evaluate("'" + std::string(kMaxExpressionBytes, 'x') + "'");
   EXPECT_FALSE(r.ok);
