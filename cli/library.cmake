@@ -1,0 +1,1 @@
+target_link_libraries(kwimp-cli PRIVATE kwimp_store)

@@ -1,0 +1,29 @@
+#pragma once
+// The supplied library between its text form (a source directory with kinds.kwl and
+// macros/*.kwl) and the record files of a data directory.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "store/library_text.h"
+
+namespace kwimp::store {
+
+// Reads SRC/kinds.kwl and every SRC/macros/*.kwl (in name order) and checks the whole.
+std::vector<TextError> ReadLibrarySource(const std::filesystem::path& source, Library& out);
+
+// Writes kind.tps, macro2.TPS, MACROKIND.TPS and an empty KEYSTROKE.TPS into `data`, which is
+// made when missing. Existing files are replaced only with `overwrite`. Returns "" or why not.
+std::string BuildDataFiles(const Library& library, const std::filesystem::path& data, bool overwrite);
+
+// Reads the kinds, macros and links of a data directory, in identifier order.
+std::string ReadDataFiles(const std::filesystem::path& data, Library& out, std::vector<std::string>& problems);
+
+// Writes OUT/kinds.kwl and one OUT/macros/<first branch>.kwl per first branch of the names.
+std::string WriteLibrarySource(const Library& library, const std::filesystem::path& out, bool overwrite,
+                               std::vector<std::string>& problems);
+
+// The macros file a macro goes to on export: its first branch, in lower case.
+std::string TopicFileName(const std::string& macroName);
+
+}  // namespace kwimp::store

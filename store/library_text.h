@@ -1,0 +1,50 @@
+#pragma once
+// The supplied library as text (.kwl files, see resources/library/README.md): parsing with
+// line-numbered errors, checking, and writing in the one canonical form.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/records.h"
+
+namespace kwimp::store {
+
+struct LibraryKind {
+  KindRecord record;
+  std::string file;
+  int line = 0;  // of its "[kind]"
+};
+
+struct LibraryMacro {
+  MacroRecord record;
+  std::vector<std::int32_t> kinds;  // ascending when written
+  std::string file;
+  int line = 0;
+};
+
+struct Library {
+  std::vector<LibraryKind> kinds;
+  std::vector<LibraryMacro> macros;
+};
+
+struct TextError {
+  std::string file;
+  int line = 0;  // 0: the file as a whole
+  std::string message;
+  std::string ToString() const;  // "file:line: message"
+};
+
+// Adds the records of one file's text to `into`; bad lines are reported and skipped.
+std::vector<TextError> ParseLibraryText(std::string_view text, const std::string& fileName, Library& into);
+
+// Identifiers, names, descriptions and extensions unique; links to existing kinds.
+std::vector<TextError> CheckLibrary(const Library& library);
+
+// The canonical text: records in the given order, empty fields left out.
+std::string WriteKinds(const std::vector<LibraryKind>& kinds);
+// A value that the format cannot carry (a line break in a one-line field, leading blanks)
+// is reported in `problems`.
+std::string WriteMacros(const std::vector<LibraryMacro>& macros, std::vector<std::string>& problems);
+
+}  // namespace kwimp::store

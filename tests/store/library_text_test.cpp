@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "store/library_files.h"
+#include "store/library_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace kwimp::store {
+namespace {
+
+namespace fs = std::filesystem;
+using kwimp::testing::TempDir;
+
+const fs::path kFixture = fs::path(KWIMP_STORE_FIXTURES) / "library";
+
+TEST(LibraryTextTest, BuildThenExportGivesTheSameText) {
+  TempDir dir;
+  Library library;
+  const auto errors = ReadLibrarySource(kFixture, library);
+  ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+  ASSERT_EQ(BuildDataFiles(library, dir.path() / "data", false), "");
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "data" / "KEYSTROKE.TPS"));
+  EXPECT_NE(BuildDataFiles(library, dir.path() / "data", false), "") << "refuses to overwrite";
+  ASSERT_EQ(BuildDataFiles(library, dir.path() / "data", true), "");
+
+  Library back;
+  std::vector<std::string> problems;
+  ASSERT_EQ(ReadDataFiles(dir.path() / "data", back, problems), "");
+  ASSERT_EQ(WriteLibrarySource(back, dir.path() / "out", false, problems), "");
+  EXPECT_TRUE(problems.empty());
+  for (const char* file : {"kinds.kwl", "macros/loops.kwl", "macros/text.kwl"})
+    EXPECT_EQ(TempDir::Read((dir.path() / "out" / file).string()), TempDir::Read((kFixture / file).string())) << file;
+
+  const auto& loop = back.macros[0].record;
+  EXPECT_EQ(loop.desc, "A counted loop.\r\n  Indented line, then an empty one:\r\n");
+  EXPECT_EQ(loop.strokes, "LOOP {PARM1} = 1 TO {PARM2}\r\n>>>\r\n\\>>>\r\nEND");
+  EXPECT_EQ(loop.default1, "I#");
+  EXPECT_EQ(back.macros[2].record.strokes, "LOOP UNTIL {{done}\r\nEND\r\n");
+}
+
+TEST(LibraryTextTest, ABuildThatFailsLeavesNoFilesBehind) {
+  TempDir dir;
+  Library library;
+  ParseLibraryText("[kind]\nid = 1\nextension = A\ndescription = One\n\n[kind]\nid = 2\nextension = a\ndescription = Two\n",
+                   "kinds.kwl", library);
+  const std::string error = BuildDataFiles(library, dir.path(), false);
+  EXPECT_NE(error.find("Creates Duplicate Key (40)"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir.path() / "kind.tps"));
+}
+
+struct BadText {
+  const char* text;
+  const char* error;
+};
+
+class LibraryTextErrors : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(LibraryTextErrors, NameTheLineAndTheFault) {
+  Library library;
+  ParseLibraryText("[kind]\nid = 2\nextension = CLW\ndescription = Source\n", "kinds.kwl", library);
+  auto errors = ParseLibraryText(GetParam().text, "m.kwl", library);
+  if (errors.empty()) errors = CheckLibrary(library);
+  ASSERT_FALSE(errors.empty()) << GetParam().text;
+  EXPECT_EQ(errors.front().ToString(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LibraryTextErrors,
+    ::testing::Values(
+        BadText{"name = x\n", "m.kwl:1: field \"name\" outside a record"},
+        BadText{"[macro]\nid = 1\nname = a\ncolour = red\n", "m.kwl:4: unknown field \"colour\" in a [macro]"},
+        BadText{"[macro]\nid = 1\nname = a\nid = 2\n", "m.kwl:4: field \"id\" given twice"},
+        BadText{"[macro]\nid = one\nname = a\n", "m.kwl:2: \"id\" must be a whole number from 1 to 2147483647, found \"one\""},
+        BadText{"[macro]\nid = 0\nname = a\n", "m.kwl:2: \"id\" must be a whole number from 1 to 2147483647, found \"0\""},
+        BadText{"[macro]\nid = 1\n\nname a\n", "m.kwl:4: expected \"field = value\", found \"name a\""},
+        BadText{"[macro]\nid = 1\nname = a\nstrokes <<<\nLOOP\n", "m.kwl:4: block \"strokes\" is not closed by a line \">>>\""},
+        BadText{"[macro]\nid = 1\nname = a\nstrokes = LOOP\n", "m.kwl:4: field \"strokes\" is a block: write \"strokes <<<\""},
+        BadText{"[macro]\nid = 1\nname <<<\na\n>>>\n", "m.kwl:3: field \"name\" takes a one-line value"},
+        BadText{"[macro]\nid = 1\n", "m.kwl:1: [macro] without \"name\""},
+        BadText{"[macros]\n", "m.kwl:1: unknown record type [macros]"},
+        BadText{"[macro]\nid = 1\nname = a\nparm1 = 123456789012345678901234567890123456789012345678901234567890123456789012345678901\n",
+                "m.kwl:4: \"parm1\" is longer than 80 characters"},
+        BadText{"[kind]\nid = 3\nextension = TOOLONG\ndescription = x\n", "m.kwl:3: \"extension\" is longer than 3 characters"},
+        BadText{"[kind]\nid = 3\nextension = clw \ndescription = y\n", "m.kwl:1: extension \"CLW\" is also used at kinds.kwl:1"},
+        BadText{"[macro]\nid = 1\nname = Loop\n\n[macro]\nid = 2\nname = LOOP  \n",
+                "m.kwl:5: macro name \"LOOP\" is also used at m.kwl:1"},
+        BadText{"[macro]\nid = 1\nname = a\nkinds = 2, 5\n", "m.kwl:1: macro links to kind 5, which does not exist"},
+        BadText{"[macro]\nid = 1\nname = a\nkinds = 2 x\n",
+                "m.kwl:4: \"kinds\" must be a whole number from 1 to 2147483647, found \"x\""}));
+
+TEST(LibraryTextTest, BracesAndCommentMarksInsideBlocksAreText) {
+  Library library;
+  const auto errors =
+      ParseLibraryText("# comment\n[macro]\nid = 1\nname = a # b\nstrokes <<<\n# not a comment\n{{{}\n[kind]\n>>>\n",
+                       "m.kwl", library);
+  ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+  ASSERT_EQ(library.macros.size(), 1u);
+  EXPECT_EQ(library.macros[0].record.name, "a # b");
+  EXPECT_EQ(library.macros[0].record.strokes, "# not a comment\r\n{{{}\r\n[kind]");
+}
+
+TEST(LibraryTextTest, AMissingSourceDirectoryIsReported) {
+  Library library;
+  const auto errors = ReadLibrarySource("/nonexistent/kwimp-library", library);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].ToString(), "/nonexistent/kwimp-library: no such directory");
+}
+
+TEST(LibraryTextTest, ExportFilesAreNamedAfterTheFirstBranch) {
+  EXPECT_EQ(TopicFileName("Loops/For"), "loops.kwl");
+  EXPECT_EQ(TopicFileName("Code Blocks/x/y"), "code-blocks.kwl");
+  EXPECT_EQ(TopicFileName("/x"), "other.kwl");
+}
+
+}  // namespace
+}  // namespace kwimp::store
