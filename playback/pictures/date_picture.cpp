@@ -48,8 +48,10 @@ std::optional<DatePicture> ParseDate(std::string_view body) {
   p.zeroFill = start->zeroFill;
   p.layout = start->layout;
   p.separator = start->separator;
-  for (const char d : {'<', '>'})
-    if (r.Take(d)) p.direction = d;
+  if (r.Peek() == '<' || r.Peek() == '>') {
+    p.direction = r.Peek();
+    r.Take(p.direction);
+  }
   if (p.direction && r.PeekDigit()) {
     const auto range = r.Number(99);
     if (!range) return std::nullopt;

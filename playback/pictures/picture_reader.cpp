@@ -49,8 +49,11 @@ std::optional<LayoutStart> ReadLayoutStart(PictureReader& reader, std::size_t la
   const auto layout = reader.Number(lastLayout);
   if (!layout || *layout == 0) return std::nullopt;
   start.layout = *layout;
-  for (const char s : {'.', '`', '-', '_'})
-    if (reader.Take(s)) start.separator = s == '`' ? ',' : s == '_' ? ' ' : s;
+  const char s = reader.Peek();
+  if (s == '.' || s == '`' || s == '-' || s == '_') {
+    reader.Take(s);
+    start.separator = s == '`' ? ',' : s == '_' ? ' ' : s;
+  }
   return start;
 }
 
