@@ -21,8 +21,10 @@ using KeyboardAction = std::variant<TextAction, KeyAction>;
 
 class RecordingKeyboard final : public keyboard::Keyboard {
  public:
-  void InjectText(std::string_view text) override { actions.push_back(TextAction{std::string(text)}); }
-  void InjectKey(int code) override { actions.push_back(KeyAction{code}); }
+  void InjectText(std::string_view text) override {
+    actions.emplace_back(std::in_place_type<TextAction>, TextAction{std::string(text)});
+  }
+  void InjectKey(int code) override { actions.emplace_back(std::in_place_type<KeyAction>, KeyAction{code}); }
 
   std::vector<KeyboardAction> actions;
 };

@@ -1,0 +1,164 @@
+// The palette on Qt's offscreen platform, over a small library and a scripted IDE window.
+#include "mainwin/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/settings.h"
+#include "mainwin/macro_tree_view.h"
+#include "platform/fake/memory_clipboard.h"
+#include "platform/fake/recording_keyboard.h"
+#include "platform/fake/recording_sound.h"
+#include "platform/fake/scripted_message_box.h"
+#include "platform/fake/scripted_window_system.h"
+#include "platform/profile.h"
+#include "store/errors.h"
+#include "tests/support/temp_dir.h"
+
+namespace kwimp::mainwin {
+namespace {
+
+using store::File;
+
+class Palette : public ::testing::Test {
+ protected:
+  Palette() {
+    dir.UseAsProfileDirectory();
+    for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.CreateLibraryFile(f), store::kNoError);
+    for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.OpenFile(f), store::kNoError);
+    AddKind(2, "CLW", "Clarion Source");
+    AddMacro(1, "Code/LOOP", "LOOP\r\nEND", "Counted loop");
+    AddMacro(2, "Code/CASE", "CASE x", "");
+    AddMacro(3, "Other", "x", "");
+    store.MacroKind() = {2, 1};
+    store.AddRecord(File::MacroKind);
+    store.MacroKind() = {2, 3};
+    store.AddRecord(File::MacroKind);
+    for (File f : {File::Kind, File::Macro, File::MacroKind}) store.CloseFile(f);
+    ide = windows.Add(window_system::kNoWindow, "ClaWin_Frame", "Clarion for Windows (APP.APP)");
+    windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
+    windows.foreground = ide;
+    seams.updateMacro = [this] { requests.push_back(app::Settings().requestCode); };
+    main = std::make_unique<Main>(
+        MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [] { return true; }, seams},
+        MainOptions{"/kwimp-test/palette", false});
+    main->Open();
+    QApplication::processEvents();
+    main->TimerTick();  // the IDE editor is in front: its kind becomes current
+  }
+
+  void AddKind(int id, const char* ext, const char* desc) {
+    store.ClearRecord(File::Kind);
+    store.Kind().id = id;
+    store.Kind().extension = ext;
+    store.Kind().desc = desc;
+    ASSERT_EQ(store.AddRecord(File::Kind), store::kNoError);
+  }
+  void AddMacro(int id, const char* name, const char* strokes, const char* desc) {
+    store.ClearRecord(File::Macro);
+    store.Macro().id = id;
+    store.Macro().name = name;
+    store.Macro().strokes = strokes;
+    store.Macro().desc = desc;
+    ASSERT_EQ(store.AddRecord(File::Macro), store::kNoError);
+  }
+
+  // Clicks the row shown as `name` (expanding everything first so it is visible).
+  void Click(const char* name, Qt::MouseButton button) {
+    if (!main->ExpandAllToggle()->isChecked()) main->ExpandAllToggle()->click();
+    MacroTreeView* tree = main->Tree();
+    const auto& rows = main->TreeState().rows;
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const MacroTreeRow& r) { return r.Name == name; });
+    ASSERT_NE(it, rows.end()) << name;
+    const QRect rect = tree->visualRect(tree->Model().IndexOfRow(it - rows.begin()));
+    QTest::mouseClick(tree->viewport(), button, {}, rect.center());
+    // The send is posted, and the send posts the playback notice.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+
+  kwimp::testing::TempDir dir;
+  store::Store store{dir.path()};
+  fake::ScriptedMessageBox box;
+  store::Session session{store, box, [](int) {}};
+  expr::Evaluator evaluator;
+  fake::ScriptedWindowSystem windows;
+  fake::RecordingKeyboard keyboard;
+  fake::MemoryClipboard clipboard;
+  fake::RecordingSound sound;
+  stroke::KeyCodeTable keys;
+  WindowSeams seams;
+  std::vector<int> requests;
+  window_system::WindowHandle ide = 0;
+  std::unique_ptr<Main> main;
+};
+
+TEST_F(Palette, OpensOnTheIdesKindWithItsQualifyingMacros) {
+  EXPECT_EQ(main->windowTitle(), "Kwimp on Clarion Source !");
+  std::vector<std::string> shown;
+  for (const auto& r : main->TreeState().rows) shown.push_back(r.Name);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Code", "LOOP", "Other"}));
+  EXPECT_EQ(sound.played.front(), "kwimp.wav");  // the start-up sound, muted or not
+  EXPECT_FALSE(main->StopButton()->isEnabled());
+  EXPECT_FALSE(main->ClipboardButton()->isEnabled());  // the clipboard is empty
+}
+
+TEST_F(Palette, RightButtonOnAMacroSendsItOnABranchOnlySelects) {
+  Click("Code", Qt::RightButton);
+  EXPECT_FALSE(main->SendButton()->isEnabled());
+  EXPECT_FALSE(main->ChangeButton()->isEnabled());
+  EXPECT_FALSE(main->DeleteButton()->isEnabled());
+  EXPECT_TRUE(main->Queue().Empty());
+
+  Click("LOOP", Qt::RightButton);
+  ASSERT_EQ(main->Queue().Entries().size(), 1u);
+  EXPECT_EQ(main->Queue().Entries().front(), "LOOP\r\nEND");
+  EXPECT_EQ(main->Description()->toPlainText(), "Counted loop");
+  EXPECT_EQ(windows.activations.back(), ide);
+  EXPECT_TRUE(main->StopButton()->isEnabled());
+  EXPECT_FALSE(main->Tree()->isEnabled());
+  // The next ticks type it into the IDE.
+  main->TimerTick();
+  EXPECT_FALSE(keyboard.actions.empty());
+  EXPECT_TRUE(main->Queue().Empty());
+}
+
+TEST_F(Palette, DoubleClickChangesAMacroButNotABranch) {
+  Click("Code", Qt::LeftButton);
+  QTest::mouseDClick(main->Tree()->viewport(), Qt::LeftButton, {},
+                     main->Tree()->visualRect(main->Tree()->Model().IndexOfRow(0)).center());
+  EXPECT_TRUE(requests.empty());
+  Click("LOOP", Qt::LeftButton);
+  const auto loop = main->Tree()->SelectedRow();
+  ASSERT_TRUE(loop);
+  QTest::mouseDClick(main->Tree()->viewport(), Qt::LeftButton, {},
+                     main->Tree()->visualRect(main->Tree()->Model().IndexOfRow(*loop)).center());
+  EXPECT_EQ(requests, std::vector<int>{app::kChangeRecord});
+}
+
+TEST_F(Palette, TogglesChangeTheirFaceAndTheQuietOneIsStored) {
+  main->FullListToggle()->click();
+  EXPECT_EQ(main->FullListToggle()->toolTip(), "Qualifying Macros Only");
+  EXPECT_EQ(main->TreeState().rows.size(), 4u);  // CASE joins, in silver
+  main->FullListToggle()->click();
+  EXPECT_EQ(main->FullListToggle()->toolTip(), "Full List of Macros");
+  main->ExpandAllToggle()->click();
+  EXPECT_EQ(main->ExpandAllToggle()->toolTip(), "Contract all");
+  EXPECT_GT(main->TreeState().rows.front().Level, 0);
+  main->QuietToggle()->click();
+  EXPECT_EQ(profile::Read("Sounds", "Mute", "", "kwimp.ini"), "1");
+  main->QuietToggle()->click();
+  EXPECT_EQ(profile::Read("Sounds", "Mute", "", "kwimp.ini"), "0");
+}
+
+TEST_F(Palette, ClosingStoresThePlacementAndGivesBackTheFiles) {
+  main->close();
+  EXPECT_NE(profile::Read("Main", "Width", "", "kwimp.ini"), "");
+  EXPECT_FALSE(store.IsOpen(File::Macro));
+}
+
+}  // namespace
+}  // namespace kwimp::mainwin
