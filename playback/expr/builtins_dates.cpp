@@ -12,7 +12,9 @@ namespace {
 // still land inside them passes unchanged.
 constexpr long long kDateArgLimit = 100'000'000;
 
-long DateArg(const Args& a, std::size_t i) { return static_cast<long>(ToWhole(a.Number(i), kDateArgLimit)); }
+long DateArg(const Args& a, std::size_t i) {
+  return static_cast<long>(ToWhole(a.Number(i), kDateArgLimit));
+}
 
 Value Picture(std::optional<std::string> result, const std::string& picture) {
   if (!result) Fail(kIllegalExpression, "invalid picture '" + picture + "'");
@@ -34,7 +36,9 @@ Value Date(const Args& a) {
 }
 
 Value Day(const Args& a) { return Value::Number(pictures::SplitStandardDate(DateArg(a, 0)).day); }
-Value Month(const Args& a) { return Value::Number(pictures::SplitStandardDate(DateArg(a, 0)).month); }
+Value Month(const Args& a) {
+  return Value::Number(pictures::SplitStandardDate(DateArg(a, 0)).month);
+}
 Value Year(const Args& a) { return Value::Number(pictures::SplitStandardDate(DateArg(a, 0)).year); }
 Value Today(const Args&) { return Value::Number(pictures::Today()); }
 Value Clock(const Args&) { return Value::Number(pictures::Clock()); }
@@ -45,14 +49,10 @@ Value Age(const Args& a) {
 }
 
 const Builtin kDates[] = {
-    {"AGE", 1, 2, true, Age},
-    {"CLOCK", 0, 0, false, Clock},
-    {"DATE", 3, 3, false, Date},
-    {"DAY", 1, 1, false, Day},
-    {"DEFORMAT", 1, 2, true, Deformat},
-    {"FORMAT", 2, 2, true, Format},
-    {"MONTH", 1, 1, false, Month},
-    {"TODAY", 0, 0, false, Today},
+    {"AGE", 1, 2, true, Age},           {"CLOCK", 0, 0, false, Clock},
+    {"DATE", 3, 3, false, Date},        {"DAY", 1, 1, false, Day},
+    {"DEFORMAT", 1, 2, true, Deformat}, {"FORMAT", 2, 2, true, Format},
+    {"MONTH", 1, 1, false, Month},      {"TODAY", 0, 0, false, Today},
     {"YEAR", 1, 1, false, Year},
 };
 

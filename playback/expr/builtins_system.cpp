@@ -27,7 +27,8 @@ Value Memory(const Args&) {
     std::istringstream fields(line);
     std::string key;
     double kilobytes = 0;
-    if (fields >> key >> kilobytes && key == "MemAvailable:") return Value::Number(kilobytes * 1024);
+    if (fields >> key >> kilobytes && key == "MemAvailable:")
+      return Value::Number(kilobytes * 1024);
   }
   return Value::Number(0);
 }

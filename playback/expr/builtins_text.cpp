@@ -17,7 +17,9 @@ constexpr char32_t kAnsi80To9F[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t AnsiToUnicode(unsigned char c) { return c >= 0x80 && c <= 0x9F ? kAnsi80To9F[c - 0x80] : c; }
+char32_t AnsiToUnicode(unsigned char c) {
+  return c >= 0x80 && c <= 0x9F ? kAnsi80To9F[c - 0x80] : c;
+}
 
 long UnicodeToAnsi(char32_t cp) {
   const auto* hit = std::find(std::begin(kAnsi80To9F), std::end(kAnsi80To9F), cp);
@@ -47,7 +49,8 @@ char32_t FirstCodePoint(std::string_view s) {
   const auto lead = static_cast<unsigned char>(first[0]);
   if (first.size() == 1) return lead;
   char32_t cp = lead & (0x7F >> first.size());
-  for (std::size_t k = 1; k < first.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(first[k]) & 0x3F);
+  for (std::size_t k = 1; k < first.size(); ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(first[k]) & 0x3F);
   return cp;
 }
 
@@ -159,14 +162,7 @@ Value Numeric(const Args& a) {
   const std::string s = a.Text(0);
   std::string_view t = text::Trim(s);
   if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
-  bool digit = false;
-  int points = 0;
-  for (const char c : t) {
-    if (c >= '0' && c <= '9') digit = true;
-    else if (c == '.' && ++points == 1) continue;
-    else return Value::Number(0);
-  }
-  return Value::Truth(digit);
+  return Value::Truth(IsDecimalDigits(t));
 }
 
 Value Chr(const Args& a) {

@@ -7,14 +7,16 @@
 namespace kwimp::expr {
 
 CharPositions::CharPositions(std::string_view s) : s_(s) {
-  ascii_ = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  ascii_ =
+      std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii_) {
     count_ = s.size();
     return;
   }
   // One character at a time through text::Cut, so a character here is exactly what the fixed-
   // width text helpers count as one.
-  for (std::size_t i = 0; i < s.size(); i += text::Cut(s.substr(i), 1).size()) offsets_.push_back(i);
+  for (std::size_t i = 0; i < s.size(); i += text::Cut(s.substr(i), 1).size())
+    offsets_.push_back(i);
   count_ = offsets_.size();
   offsets_.push_back(s.size());
 }

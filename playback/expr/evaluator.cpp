@@ -92,8 +92,10 @@ struct Evaluator::Impl {
       case Op::kCall: return Call(node);
       case Op::kNegate: return Value::Number(-ToNumber(Eval(*node.operands[0])));
       case Op::kNot: return Value::Truth(!IsTrue(Eval(*node.operands[0])));
-      case Op::kAnd: return Value::Truth(IsTrue(Eval(*node.operands[0])) && IsTrue(Eval(*node.operands[1])));
-      case Op::kOr: return Value::Truth(IsTrue(Eval(*node.operands[0])) || IsTrue(Eval(*node.operands[1])));
+      case Op::kAnd:
+        return Value::Truth(IsTrue(Eval(*node.operands[0])) && IsTrue(Eval(*node.operands[1])));
+      case Op::kOr:
+        return Value::Truth(IsTrue(Eval(*node.operands[0])) || IsTrue(Eval(*node.operands[1])));
       case Op::kXor: {
         const bool left = IsTrue(Eval(*node.operands[0]));
         return Value::Truth(left != IsTrue(Eval(*node.operands[1])));
@@ -166,6 +168,7 @@ struct Evaluator::Impl {
   // three arguments are the condition form when the first is a comparison or Boolean operation.
   // Only the value returned is evaluated.
   Value Choose(const Node& node) {
+    CheckCount(node, 1, kAnyCount);
     const auto& args = node.operands;
     if (args.size() == 2 || !args[0]) Fail(kOmittedParameters, "missing arguments for CHOOSE");
     if (args.size() == 1) return Value::Truth(IsTrue(Eval(*args[0])));
@@ -199,7 +202,8 @@ void Evaluator::BindVariable(std::string_view name, const std::string* variable)
 
 void Evaluator::BindFunction(std::string_view name, int minArgs, int maxArgs, Function function) {
   auto b = std::make_shared<Binding>();
-  b->function = function ? std::move(function) : Function([](const auto&) { return std::string(); });
+  b->function =
+      function ? std::move(function) : Function([](const auto&) { return std::string(); });
   b->minArgs = std::max(minArgs, 0);
   b->maxArgs = maxArgs;
   impl_->bindings[Key(name)] = std::move(b);

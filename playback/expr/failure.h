@@ -13,6 +13,8 @@ struct Failure {
   std::string reason;
 };
 
-[[noreturn]] inline void Fail(int code, std::string reason) { throw Failure{code, std::move(reason)}; }
+[[noreturn]] inline void Fail(int code, std::string reason) {
+  throw Failure{code, std::move(reason)};
+}
 
 }  // namespace kwimp::expr

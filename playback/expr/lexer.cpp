@@ -1,11 +1,13 @@
 #include "playback/expr/lexer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "platform/text.h"
 #include "playback/expr/failure.h"
+#include "playback/expr/value.h"
 
 namespace kwimp::expr {
 namespace {
@@ -44,28 +46,13 @@ std::optional<double> RadixConstant(std::string_view run) {
 
 // digits [. digits] [E [sign] digits], with a digit somewhere before the exponent.
 bool IsDecimalConstant(std::string_view run) {
-  std::size_t i = 0;
-  bool digits = false;
-  while (i < run.size() && IsDigit(run[i])) ++i, digits = true;
-  if (i < run.size() && run[i] == '.') ++i;
-  while (i < run.size() && IsDigit(run[i])) ++i, digits = true;
-  if (!digits) return false;
-  if (i == run.size()) return true;
-  if (Up(run[i]) != 'E') return false;
-  ++i;
-  if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
-  const std::size_t exponent = i;
-  while (i < run.size() && IsDigit(run[i])) ++i;
-  return i == run.size() && i > exponent;
-}
-
-bool IsDecimalMantissa(std::string_view run) {
-  int points = 0;
-  for (const char c : run) {
-    if (c == '.') ++points;
-    else if (!IsDigit(c)) return false;
-  }
-  return points <= 1;
+  const auto e = run.find_first_of("eE");
+  if (!IsDecimalDigits(run.substr(0, e))) return false;
+  if (e == std::string_view::npos) return true;
+  std::string_view exponent = run.substr(e + 1);
+  if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-'))
+    exponent.remove_prefix(1);
+  return !exponent.empty() && std::all_of(exponent.begin(), exponent.end(), IsDigit);
 }
 
 class Lexer {
@@ -104,7 +91,7 @@ class Lexer {
     while (i_ < s_.size() && (IsLetter(s_[i_]) || IsDigit(s_[i_]) || s_[i_] == '.')) {
       const bool signedExponent = Up(s_[i_]) == 'E' && (At(i_ + 1) == '+' || At(i_ + 1) == '-') &&
                                   IsDigit(At(i_ + 2)) &&
-                                  IsDecimalMantissa(s_.substr(start, i_ - start));
+                                  IsDecimalDigits(s_.substr(start, i_ - start));
       i_ += signedExponent ? 2 : 1;
     }
     const std::string_view run = s_.substr(start, i_ - start);
@@ -156,10 +143,15 @@ class Lexer {
       case 'N': NumericPicture(); break;
       case 'E': ScientificPicture(); break;
       case 'D': DatePicture(); break;
-      case 'T': Digits(); Separator(); Blank(); break;
+      case 'T':
+        Digits();
+        Separator();
+        Blank();
+        break;
       case 'P':
       case 'K': PatternPicture(start, type); break;
-      default: while (IsLetter(At(i_)) || IsDigit(At(i_))) ++i_;  // @S5 and unknown types
+      default:
+        while (IsLetter(At(i_)) || IsDigit(At(i_))) ++i_;  // @S5 and unknown types
     }
     t.kind = TokenKind::kPicture;
     t.text = std::string(s_.substr(start, i_ - start));
@@ -188,9 +180,8 @@ class Lexer {
   // @N [currency] [sign] [fill] size [grouping] [places] [sign] [currency] [B]
   void NumericPicture() {
     Currency();
-    bool parenthesis = false;
-    if (At(i_) == '-') ++i_;
-    else if (At(i_) == '(') ++i_, parenthesis = true;
+    const bool parenthesis = At(i_) == '(';
+    if (parenthesis || At(i_) == '-') ++i_;
     if (At(i_) == '_' || At(i_) == '*') ++i_;
     Digits();
     if (At(i_) == '_' || (At(i_) == '.' && !IsDigit(At(i_ + 1)))) ++i_;
@@ -207,8 +198,8 @@ class Lexer {
   // @E width separator digits [B]; the separator is one of . .. ` _.
   void ScientificPicture() {
     Digits();
-    if (s_.substr(i_, 2) == ".." || s_.substr(i_, 2) == "_.") i_ += 2;
-    else if (At(i_) == '.' || At(i_) == '`') ++i_;
+    const std::string_view two = s_.substr(i_, 2);
+    i_ += two == ".." || two == "_." ? 2 : At(i_) == '.' || At(i_) == '`' ? 1 : 0;
     Digits();
     Blank();
   }
@@ -279,8 +270,7 @@ class Lexer {
         if (d == '>') return two(TokenKind::kLessEqual);
         t.kind = TokenKind::kTilde;
         return;
-      default:
-        break;
+      default: break;
     }
     const auto shown = text::Cut(s_.substr(start), 1);
     Illegal(start, "unexpected character '" + shown + "'");

@@ -12,8 +12,18 @@
 namespace kwimp::expr {
 namespace {
 
-// Binding strength of the infix operators; 0 for anything that is not one.
-enum Level : int { kNone = 0, kOrLevel, kAndLevel, kNotLevel, kCompareLevel, kConcatLevel, kSumLevel, kProductLevel, kPowerLevel };
+// Binding strength of the infix operators; 0 for anything that is not one. Prefix NOT sits
+// between AND and the comparisons, prefix minus above the power operator.
+enum Level : int {
+  kNone = 0,
+  kOrLevel,
+  kAndLevel,
+  kCompareLevel,
+  kConcatLevel,
+  kSumLevel,
+  kProductLevel,
+  kPowerLevel
+};
 
 struct Infix {
   Op op;
@@ -112,7 +122,8 @@ class Parser {
     return Make(op, std::move(operands));
   }
 
-  static std::unique_ptr<Node> Binary(Op op, std::unique_ptr<Node> left, std::unique_ptr<Node> right) {
+  static std::unique_ptr<Node> Binary(Op op, std::unique_ptr<Node> left,
+                                      std::unique_ptr<Node> right) {
     std::vector<std::unique_ptr<Node>> operands;
     operands.push_back(std::move(left));
     operands.push_back(std::move(right));
@@ -146,14 +157,9 @@ class Parser {
         // NOT covers the whole comparison after it: NOT 1 = 2 is NOT (1 = 2).
         Take();
         return Unary(Op::kNot, Expression(kCompareLevel, depth + 1));
-      case TokenKind::kMinus:
-        Take();
-        return Unary(Op::kNegate, Operand(depth + 1));
-      case TokenKind::kPlus:
-        Take();
-        return Operand(depth + 1);
-      default:
-        return Primary(depth);
+      case TokenKind::kMinus: Take(); return Unary(Op::kNegate, Operand(depth + 1));
+      case TokenKind::kPlus: Take(); return Operand(depth + 1);
+      default: return Primary(depth);
     }
   }
 
@@ -171,8 +177,7 @@ class Parser {
         node->text = Take().text;
         return node;
       }
-      case TokenKind::kName:
-        return Peek(1).kind == TokenKind::kOpen ? Call(depth) : Name();
+      case TokenKind::kName: return Peek(1).kind == TokenKind::kOpen ? Call(depth) : Name();
       case TokenKind::kOpen: {
         Take();
         auto inner = Expression(kOrLevel, depth + 1);
@@ -180,8 +185,7 @@ class Parser {
         Take();
         return inner;
       }
-      default:
-        Unexpected();
+      default: Unexpected();
     }
   }
 
@@ -211,9 +215,9 @@ class Parser {
     auto node = Make(Op::kCall, std::move(arguments));
     node->text = std::move(name);
     node->builtin = FindBuiltin(node->text);
-    node->textResult = std::any_of(node->operands.begin() + (node->operands.empty() ? 0 : 1),
-                                   node->operands.end(),
-                                   [](const auto& o) { return o && GivesText(*o); });
+    node->textResult =
+        std::any_of(node->operands.begin() + (node->operands.empty() ? 0 : 1), node->operands.end(),
+                    [](const auto& o) { return o && GivesText(*o); });
     return node;
   }
 
@@ -241,8 +245,8 @@ bool IsLogical(const Node& node) {
 
 std::unique_ptr<Node> Parse(std::string_view expression) {
   if (expression.size() > kMaxExpressionBytes)
-    Fail(kIllegalExpression, "illegal expression: longer than " +
-                                 std::to_string(kMaxExpressionBytes) + " characters");
+    Fail(kIllegalExpression,
+         "illegal expression: longer than " + std::to_string(kMaxExpressionBytes) + " characters");
   return Parser(Tokenize(expression)).Run();
 }
 

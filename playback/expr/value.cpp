@@ -26,10 +26,25 @@ double ToNumber(const Value& v) {
   return v.IsText() ? Checked(pictures::TextToNumber(v.text)) : v.number;
 }
 
-std::string ToText(const Value& v) { return v.IsText() ? v.text : pictures::NumberToText(v.number); }
+std::string ToText(const Value& v) {
+  return v.IsText() ? v.text : pictures::NumberToText(v.number);
+}
 
 bool IsTrue(const Value& v) {
   return v.IsText() ? !text::TrimRight(v.text).empty() : v.number != 0;
+}
+
+bool IsDecimalDigits(std::string_view s) {
+  bool digit = false;
+  int points = 0;
+  for (const char c : s) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != '.' || ++points > 1) {
+      return false;
+    }
+  }
+  return digit;
 }
 
 double RoundToShown(double n) {

@@ -34,6 +34,9 @@ int CompareTexts(std::string_view a, std::string_view b);
 // Two texts compare as texts, anything else numerically.
 int Compare(const Value& a, const Value& b);
 
+// Digits with at most one decimal point and nothing else: "12", "1.5", ".5", "1.".
+bool IsDecimalDigits(std::string_view s);
+
 // The value rounded to the 15 significant digits that number texts carry.
 double RoundToShown(double n);
 // A whole number for counts and positions: the fraction dropped, clamped far beyond any useful

@@ -28,10 +28,11 @@ TEST_F(Environment, TodayIsTheLocalCalendarDay) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const long days = static_cast<long>(std::chrono::sys_days(std::chrono::year(local.tm_year + 1900) /
-                                                            (local.tm_mon + 1) / local.tm_mday)
-                                          .time_since_epoch()
-                                          .count());
+  const long days =
+      static_cast<long>(std::chrono::sys_days(std::chrono::year(local.tm_year + 1900) /
+                                              (local.tm_mon + 1) / local.tm_mday)
+                            .time_since_epoch()
+                            .count());
   EXPECT_EQ(Value("TODAY()"), std::to_string(days + 61730));
   EXPECT_EQ(Value("TODAY() % 7"), std::to_string(local.tm_wday));
   EXPECT_EQ(Value("DATE(MONTH(TODAY()),DAY(TODAY()),YEAR(TODAY())) = TODAY()"), "1");
@@ -72,7 +73,7 @@ TEST_F(Environment, GetIniReadsProfileFiles) {
   EXPECT_EQ(get("'Main','Age','x','" + file + "'"), "x");
   EXPECT_EQ(get("'Main','Age',,'" + file + "'"), "");
   EXPECT_EQ(get("'Main','Name','x','t.ini'"), "Smith");  // found in the profile directory
-  EXPECT_EQ(get("'Windows','Beep'"), "yes");              // the system profile
+  EXPECT_EQ(get("'Windows','Beep'"), "yes");             // the system profile
   EXPECT_EQ(get("'S','E','d','" + dir.File("no-such.ini") + "'"), "");
 }
 

@@ -111,9 +111,8 @@ TEST_F(Bindings, BareParameterlessBuiltinsUnlessAVariableHasTheName) {
 }
 
 TEST_F(Bindings, AFunctionThatThrowsFailsTheEvaluationOnly) {
-  evaluator_.BindFunction("BOOM", 0, 0, [](const auto&) -> std::string {
-    throw std::runtime_error("no clipboard");
-  });
+  evaluator_.BindFunction(
+      "BOOM", 0, 0, [](const auto&) -> std::string { throw std::runtime_error("no clipboard"); });
   evaluator_.BindVariable("BAD", []() -> std::string { throw 42; });
   const Result r = evaluator_.Evaluate("'a' & BOOM()");
   EXPECT_FALSE(r.ok);

@@ -83,6 +83,7 @@ const Failing kArguments[] = {
     {"SUB('abc',,2)", kOmittedParameters},
     {"DATE(1,1)", kOmittedParameters},
     {"ABS()", kOmittedParameters},
+    {"CHOOSE()", kOmittedParameters},
     {"CHOOSE(1,'a')", kOmittedParameters},
     {"CHOOSE(2,'a',,'c')", kOmittedParameters},
     {"CHOOSE(,'a','b')", kOmittedParameters},

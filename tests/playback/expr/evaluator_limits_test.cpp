@@ -26,8 +26,8 @@ class Limits : public ::testing::Test {
 TEST_F(Limits, DeepNestingFailsInsteadOfExhaustingTheStack) {
   for (const std::string& deep :
        {Repeat("(", 100000), Repeat("(", 5000) + "1" + Repeat(")", 5000), Repeat("-", 100000) + "1",
-        Repeat("NOT ", 20000) + "1", "1" + Repeat(" + 1", 30000), Repeat("ABS(", 5000) + "1" + Repeat(")", 5000),
-        Repeat("2 ^ ", 10000) + "1"}) {
+        Repeat("NOT ", 20000) + "1", "1" + Repeat(" + 1", 30000),
+        Repeat("ABS(", 5000) + "1" + Repeat(")", 5000), Repeat("2 ^ ", 10000) + "1"}) {
     const Result r = evaluator_.Evaluate(deep);
     EXPECT_FALSE(r.ok) << deep.substr(0, 20);
     EXPECT_EQ(r.code, kIllegalExpression);
@@ -60,7 +60,8 @@ TEST_F(Limits, HugeNumbersEvaluateOrFailButNeverShowGarbage) {
   EXPECT_TRUE(evaluator_.Evaluate("BAND(1e300,-1e300)").ok);
   EXPECT_TRUE(evaluator_.Evaluate("BSHIFT(1,1e300) + BSHIFT(1,-1e300)").ok);
   EXPECT_TRUE(evaluator_.Evaluate("CHR(1e300) & DATE(1e300,-1e300,1e300) & DAY(1e300)").ok);
-  EXPECT_TRUE(evaluator_.Evaluate("ROUND(1e300,1e-300) & ROUND(5,1e300) & RANDOM(-1e300,1e300)").ok);
+  EXPECT_TRUE(
+      evaluator_.Evaluate("ROUND(1e300,1e-300) & ROUND(5,1e300) & RANDOM(-1e300,1e300)").ok);
   EXPECT_TRUE(evaluator_.Evaluate("AGE(-1e300,1e300) & INT(1e300) & CHOOSE(1e300,1,2)").ok);
 }
 
@@ -83,10 +84,11 @@ TEST_F(Limits, OverlongTextsAreRefused) {
 // and the same text always gives the same outcome (the second time from the compiled cache).
 TEST_F(Limits, RandomTextsAlwaysComeBackWithAnOutcome) {
   static const char* const kPieces[] = {
-      "1", "0", ".5", "0FFH", "1e3", "'a'", "''", "' b '", "(", ")", ",", "+", "-", "*", "/", "%",
-      "^", "&", "=", "<", ">", "<>", "~", "NOT", "AND", "OR", "XOR", " ", "SUB(", "ALL(", "LEN(",
-      "CHOOSE(", "INSTRING(", "FORMAT(", "@N(10.2)", "@P##P", "@D2", "X", "DATE(", "ROUND(",
-      "'", "@", "!", "~=", "NOT =", "BSHIFT(", "1e308", "-1e308"};
+      "1", "0", ".5", "0FFH", "1e3", "1e308", "-1e308", "'a'", "''", "' b '", "'", "(", ")",
+      ",", "+", "-", "*", "/", "%", "^", "&", "=", "<", ">", "<>", "~=", "~", "NOT", "NOT =",
+      "AND", "OR", "XOR", " ", "@", "!", "@N(10.2)", "@P##P", "@D2", "X", "SUB(", "ALL(",
+      "LEN(", "CHOOSE(", "CHOOSE()", "INSTRING(", "INLIST(", "CENTER(", "RIGHT(", "CHR(", "VAL(",
+      "FORMAT(", "DEFORMAT(", "DATE(", "AGE(", "ROUND(", "BSHIFT("};
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
   std::uniform_int_distribution<int> length(1, 24);
