@@ -9,6 +9,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/text.h"
+#include "platform/x11/utf8.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_system.h"
 #include "tests/platform_x11/x_session.h"
@@ -52,6 +53,13 @@ class X11Desktop : public ::testing::Test {
       return frame != kNoWindow;
     });
     return frame;
+  }
+
+  // Activates a window and waits until it has the keyboard focus. (The active-window property
+  // alone may still name a closed window of an earlier test whose id the server gave again.)
+  void FocusOn(WindowHandle window) {
+    ws->Activate(window);
+    ASSERT_TRUE(Eventually([&] { return ws->Foreground() == window && probe->FocusWindow() == window; }));
   }
 
   static inline testing::XSession* session = nullptr;
@@ -156,14 +164,27 @@ std::vector<std::string> KeyLines(const std::string& file) {
   return lines;
 }
 
-TEST_F(X11Desktop, KeyboardTypesTextAndKeysIntoTheFocusedWindow) {
+// A logging fakeide with the keyboard focus.
+class X11Typing : public X11Desktop {
+ protected:
+  void SetUp() override {
+    X11Desktop::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ide = StartIde(ideProcess, {"--title", "Clarion for Windows (K.APP)", "--log", log});
+    ASSERT_NE(ide, kNoWindow);
+    ASSERT_NO_FATAL_FAILURE(FocusOn(ide));
+  }
+  void ExpectLogged(const std::vector<std::string>& expected) {
+    EXPECT_TRUE(Eventually([&] { return KeyLines(log).size() >= expected.size(); }));
+    EXPECT_EQ(KeyLines(log), expected);
+  }
+
   const std::string log = dir.File("keys.log");
   ChildProcess ideProcess;
-  const WindowHandle ide = StartIde(ideProcess, {"--title", "Clarion for Windows (K.APP)", "--log", log});
-  ASSERT_NE(ide, kNoWindow);
-  ws->Activate(ide);
-  ASSERT_TRUE(Eventually([&] { return ws->Foreground() == ide; }));
+  WindowHandle ide = kNoWindow;
+};
 
+TEST_F(X11Typing, TextAndKeysArriveInOrderWithShiftAsNeeded) {
   // The user has Caps Lock on and still holds Shift from the shortcut that started the macro.
   probe->SetCapsLock(true);
   probe->SetKeyDown("Shift_L", true);
@@ -181,18 +202,36 @@ TEST_F(X11Desktop, KeyboardTypesTextAndKeysIntoTheFocusedWindow) {
   ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(20)));
   EXPECT_TRUE(keyboard.Idle());
 
-  const std::vector<std::string> expected = {
-      "h\th\t",          "I\tI\tS",          "space\t \t",       "parenleft\t(\tS", "x\tx\t",
-      "parenright\t)\tS", "exclam\t!\tS",    "space\t \t",       "braceleft\t{\tS", "y\ty\t",
-      "braceright\t}\tS", "Return\t\\r\t",   "Tab\t\\t\t",       "A\tA\tS",         "U20AC\t\xE2\x82\xAC\t",
-      "U014B\t\xC5\x8B\t",  "s\t\\x13\tC",     "F5\t\t",           "ISO_Left_Tab\t\tS", "KP_Multiply\t*\t",
-      "U014B\t\xC5\x8B\t",  "b\tb\t"};
-  EXPECT_TRUE(Eventually([&] { return KeyLines(log).size() >= expected.size(); }));
-  EXPECT_EQ(KeyLines(log), expected);
-
+  ExpectLogged({"h\th\t",           "I\tI\tS",           "space\t \t",          "parenleft\t(\tS",
+                "x\tx\t",           "parenright\t)\tS",  "exclam\t!\tS",        "space\t \t",
+                "braceleft\t{\tS",  "y\ty\t",            "braceright\t}\tS",    "Return\t\\r\t",
+                "Tab\t\\t\t",     "A\tA\tS",           "U20AC\t\xE2\x82\xAC\t", "U014B\t\xC5\x8B\t",
+                "s\t\\x13\tC",    "F5\t\t",            "ISO_Left_Tab\t\tS",   "KP_Multiply\t*\t",
+                "U014B\t\xC5\x8B\t", "b\tb\t"});
   EXPECT_EQ(probe->PressedModifiers(), std::vector<std::string>{}) << "no modifier is left pressed";
   EXPECT_TRUE(probe->CapsLockOn()) << "Caps Lock is left as the user had it";
   probe->SetCapsLock(false);
+}
+
+// More characters the layout lacks than there are spare keycodes, in one run of deliveries.
+TEST_F(X11Typing, CharactersTheLayoutLacksGoThroughSpareKeycodesThatAreRestored) {
+  const auto mappingBefore = probe->KeyboardMapping();
+  std::string greek;
+  std::vector<std::string> expected;
+  for (char32_t cp = 0x391; cp <= 0x3C9; ++cp) {
+    if (cp == 0x3A2 || (cp > 0x3A9 && cp < 0x3B1)) continue;
+    std::string ch;
+    AppendUtf8(ch, cp);
+    greek += ch + ch;
+    char name[16];
+    std::snprintf(name, sizeof name, "U%04X", static_cast<unsigned>(cp));
+    expected.insert(expected.end(), 2, std::string(name) + "\t" + ch + "\t");
+  }
+  X11Keyboard keyboard(session->Display(), std::chrono::milliseconds(2));
+  keyboard.InjectText(greek);
+  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(20)));
+  ExpectLogged(expected);
+  EXPECT_EQ(probe->KeyboardMapping(), mappingBefore);
 }
 
 TEST_F(X11Desktop, KeyboardWithoutServerDropsKeys) {

@@ -206,6 +206,22 @@ std::vector<std::string> XProbe::PressedModifiers() {
   return out;
 }
 
+unsigned long XProbe::FocusWindow() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus;
+}
+
+std::vector<unsigned long> XProbe::KeyboardMapping() {
+  int first = 0, last = 0, per = 0;
+  XDisplayKeycodes(display_, &first, &last);
+  KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &per);
+  std::vector<unsigned long> out(syms, syms + (last - first + 1) * per);
+  XFree(syms);
+  return out;
+}
+
 bool XProbe::CapsLockOn() {
   XkbStateRec state{};
   XkbGetState(display_, XkbUseCoreKbd, &state);

@@ -72,6 +72,10 @@ class XProbe {
   bool WindowManagerManagesWindows(std::chrono::milliseconds timeout);
   // Names of the modifier keys that are down (XQueryKeymap).
   std::vector<std::string> PressedModifiers();
+  // The window with the keyboard focus.
+  unsigned long FocusWindow();
+  // Every keysym of every keycode, to compare the keyboard mapping before and after.
+  std::vector<unsigned long> KeyboardMapping();
   bool CapsLockOn();
   void SetCapsLock(bool on);
   // Presses or releases a key by keysym name, as a user holding it would.
