@@ -65,6 +65,8 @@ struct StepCase {
 
 class PlaybackCases : public PlaybackStepTest, public ::testing::WithParamInterface<StepCase> {};
 
+std::string CaseName(const ::testing::TestParamInfo<StepCase>& info) { return info.param.name; }
+
 TEST_P(PlaybackCases, TypesPressesAndPauses) { EXPECT_EQ(Play(GetParam().text), GetParam().played); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"KeyTokenCutAt20", "{ABCDEFGHIJKLMNOPQRSTUVWXYZ}", "[{ABCDEFGHIJKLMNOPQRST}]"},
         StepCase{"OpenBraceWithoutClose", "ab{cd\r\nef", "[ab][cd \\r][ef]"},
         StepCase{"BlanksBetweenTokensAreTyped", "{PARM1} {PARM1}", "[Cust][ ][Cust]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PlaybackCases,
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[IF x \\r][  y \\r]<8><8>[END]"},
         StepCase{"TabsAreNoCommonIndentation", "  a\r\n\tb\r\n  c", "[a \\r][\tb \\r][c]"},
         StepCase{"EmptyLineIsIndentedByItsBlank", "a\r\n  b\r\n\r\nc", "[a \\r][  b \\r]<8><8>[ \\r]<8>[c]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Pauses, PlaybackCases,
@@ -113,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"ZeroIsNoPause", "a{WAIT:0}b", "[a][b]"},
         StepCase{"NegativeIsNoPause", "a{WAIT:-5}b", "[a][b]"},
         StepCase{"MissingNumberIsNoPause", "a{WAIT:}b", "[a][b]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName);
 
 TEST_F(PlaybackStepTest, PauseLeavesTheRestWithoutTheAddedLineEnd) {
   std::string entry = "a{WAIT:10}b\r\nc";
