@@ -114,12 +114,13 @@ int Store::Impl::StepPass(Pass& p, int direction) {
     const bool up = direction > 0;
     const std::string* text = nullptr;
     std::vector<Value> bound;
+    std::optional<std::int64_t> rid;  // the last bound value
     if (p.order == Pass::Order::kFile) {
       if (p.from == Pass::From::kEnds) {
         text = up ? &sql.fileFirst : &sql.fileLast;
       } else {
         text = up ? &sql.fileAfter : &sql.fileBefore;
-        bound.push_back(p.rid);
+        rid = p.rid;
       }
     } else {
       const KeySql& k = sql.keys[static_cast<std::size_t>(p.key)];
@@ -129,16 +130,17 @@ int Store::Impl::StepPass(Pass& p, int direction) {
         bound = p.values;
         if (p.from == Pass::From::kAt) {
           text = up ? &k.from : &k.upTo;
-          bound.push_back(up ? kLowestRid : kHighestRid);
+          rid = up ? kLowestRid : kHighestRid;
         } else {
           text = up ? &k.after : &k.before;
-          bound.push_back(p.rid);
+          rid = p.rid;
         }
       }
     }
     const int rc = sqlite3_prepare_v3(db, text->c_str(), -1, 0, &p.cursor, nullptr);
     if (rc != SQLITE_OK) return FailSql(rc);
-    BindValues(p.cursor, bound, 1);
+    const int next = BindValues(p.cursor, bound, 1);
+    if (rid) sqlite3_bind_int64(p.cursor, next, *rid);
     p.direction = direction;
     p.writesSeen = a->writes;
   }
