@@ -1,4 +1,4 @@
-// The reference vectors of the expression language and its built-in functions: each row is one
+// What the expression language and its built-in functions give: each row is one
 // complete expression and the text it must give.
 #include <gtest/gtest.h>
 
