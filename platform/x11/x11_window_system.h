@@ -1,6 +1,7 @@
 #pragma once
 // The window system on X11 with an EWMH window manager, on a connection of its own. Top-level
-// windows are the clients the window manager manages (those with WM_STATE), not its frames.
+// windows are the clients the window manager manages (those with WM_STATE), not its frames, and
+// their rectangles leave the frame out. Use one object from one thread.
 #include <memory>
 #include <string>
 

@@ -3,6 +3,9 @@
 //
 //   fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--log FILE] [--control FILE]
 //
+// Without --child it holds an MDI client and an editor titled C:\DEMO\MAIN.CLW; without --log it
+// logs to standard output. The frame also shows what was typed (ASCII only), for the demo.
+//
 // Log: one line per key press, flushed at once: the keysym name, a tab, the text the key
 // produced (UTF-8; control characters as \r \t \b \e or \xNN), a tab, the modifiers held
 // (S Shift, C Ctrl, A Alt, L Caps Lock).
@@ -11,6 +14,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include <csignal>
@@ -57,8 +61,34 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       return false;
     }
   }
+  if (o.children.empty()) o.children = {{"MDIClient", ""}, {"CLAWIN0001", "C:\\DEMO\\MAIN.CLW"}};
   return true;
 }
+
+// What the keys typed so far, one text per line, as an editor would show it.
+struct Typed {
+  std::vector<std::string> lines{std::string()};
+
+  void Add(KeySym keysym, const std::string& text) {
+    if (keysym == XK_Return || keysym == XK_KP_Enter) {
+      lines.emplace_back();
+    } else if (keysym == XK_BackSpace) {
+      if (!lines.back().empty()) lines.back().pop_back();
+    } else if (keysym == XK_Tab) {
+      lines.back() += "    ";
+    } else {
+      for (unsigned char c : text) lines.back() += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+  }
+  void Draw(Display* d, Window w, GC gc, int top) const {
+    XClearWindow(d, w);
+    int y = top;
+    const std::size_t first = lines.size() > 20 ? lines.size() - 20 : 0;
+    for (std::size_t i = first; i < lines.size(); ++i, y += 16)
+      XDrawString(d, w, gc, 8, y, lines[i].c_str(), static_cast<int>(lines[i].size()));
+    XFlush(d);
+  }
+};
 
 void SetTitle(Display* d, Window w, const std::string& title) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
@@ -96,7 +126,7 @@ std::string Escaped(const std::string& bytes) {
   return out;
 }
 
-void LogKey(std::FILE* log, XKeyEvent& event) {
+void LogKey(std::FILE* log, XKeyEvent& event, Typed& typed) {
   char buffer[32] = {};
   KeySym keysym = NoSymbol;
   const int n = XLookupString(&event, buffer, sizeof buffer, &keysym, nullptr);
@@ -113,6 +143,7 @@ void LogKey(std::FILE* log, XKeyEvent& event) {
   if (event.state & LockMask) modifiers += 'L';
   std::fprintf(log, "%s\t%s\t%s\n", name ? name : "NoSymbol", Escaped(text).c_str(), modifiers.c_str());
   std::fflush(log);
+  if (!(event.state & (ControlMask | Mod1Mask))) typed.Add(keysym, text);
 }
 
 void Reload(Display* d, const Options& o, Window frame, const std::vector<Window>& children) {
@@ -172,7 +203,10 @@ int main(int argc, char** argv) {
   XSetWMHints(d, frame, &hints);
   Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(d, frame, &deleteWindow, 1);
-  XSelectInput(d, frame, KeyPressMask | StructureNotifyMask);
+  XSelectInput(d, frame, KeyPressMask | StructureNotifyMask | ExposureMask);
+  GC gc = XCreateGC(d, frame, 0, nullptr);
+  XSetForeground(d, gc, BlackPixel(d, screen));
+  Typed typed;
 
   std::vector<Window> children;
   int y = 0;
@@ -202,14 +236,18 @@ int main(int argc, char** argv) {
     XNextEvent(d, &event);
     if (event.type == MapNotify && event.xmap.window == frame) {
       XSetInputFocus(d, frame, RevertToParent, CurrentTime);
+    } else if (event.type == Expose && event.xexpose.count == 0) {
+      typed.Draw(d, frame, gc, y + 20);
     } else if (event.type == KeyPress) {
-      LogKey(log, event.xkey);
+      LogKey(log, event.xkey, typed);
+      typed.Draw(d, frame, gc, y + 20);
     } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
       break;
     } else if (event.type == MappingNotify) {
       XRefreshKeyboardMapping(&event.xmapping);
     }
   }
+  XFreeGC(d, gc);
   XDestroyWindow(d, frame);
   XCloseDisplay(d);
   if (log != stdout) std::fclose(log);
