@@ -98,6 +98,9 @@ struct Store::Impl {
   int BindValues(sqlite3_stmt* s, const std::vector<Value>& values, int first);
   int StepPass(Pass& pass, int direction);
   int NeedOpen(File file);
+  sqlite3_stmt* ForCurrent(File file, const std::string& sql);
+  int ReadRow(sqlite3_stmt* s, File file);
+  std::int64_t Count(File file, const std::string& sql, std::optional<std::int64_t> rid);
 };
 
 }  // namespace kwimp::store

@@ -157,6 +157,43 @@ int Store::Impl::StepPass(Pass& p, int direction) {
   return code;
 }
 
+// The statement `sql` with the current record's id bound first, or null with the error set.
+sqlite3_stmt* Store::Impl::ForCurrent(File file, const std::string& sql) {
+  if (NeedOpen(file) != kNoError) return nullptr;
+  if (!State(file).rid) return Fail(kRecordNotAvailable), nullptr;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = Prepared(sql, rc);
+  if (!s) return FailSql(rc), nullptr;
+  return s;
+}
+
+// Steps a bound single-record query into the buffer; 35 when it finds none.
+int Store::Impl::ReadRow(sqlite3_stmt* s, File file) {
+  const int rc = sqlite3_step(s);
+  int code = kNoError;
+  if (rc == SQLITE_ROW) {
+    LoadRecord(s, file);
+    code = Ok();
+  } else {
+    code = rc == SQLITE_DONE ? Fail(kRecordNotFound) : FailSql(rc);
+  }
+  sqlite3_reset(s);
+  return code;
+}
+
+std::int64_t Store::Impl::Count(File file, const std::string& sql, std::optional<std::int64_t> rid) {
+  if (NeedOpen(file) != kNoError) return 0;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = Prepared(sql, rc);
+  if (!s) return FailSql(rc), 0;
+  if (rid) sqlite3_bind_int64(s, 1, *rid);
+  rc = sqlite3_step(s);
+  const std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW) FailSql(rc);
+  return n;
+}
+
 // ---- passes --------------------------------------------------------------------------------
 
 int Store::SetToKey(Key key) {
@@ -204,16 +241,7 @@ int Store::GetByKey(Key key) {
   sqlite3_stmt* s = m.Prepared(m.Sql(k.file).keys[static_cast<std::size_t>(k.index)].equal, rc);
   if (!s) return m.FailSql(rc);
   m.BindValues(s, values, 1);
-  rc = sqlite3_step(s);
-  int code = kNoError;
-  if (rc == SQLITE_ROW) {
-    m.LoadRecord(s, k.file);
-    code = m.Ok();
-  } else {
-    code = rc == SQLITE_DONE ? m.Fail(kRecordNotFound) : m.FailSql(rc);
-  }
-  sqlite3_reset(s);
-  return code;
+  return m.ReadRow(s, k.file);
 }
 
 bool Store::IsDuplicate(Key key) {
@@ -253,16 +281,7 @@ int Store::ReadAtPosition(File file, std::string_view position) {
   sqlite3_stmt* s = m.Prepared(m.Sql(file).byRid, rc);
   if (!s) return m.FailSql(rc);
   sqlite3_bind_int64(s, 1, *rid);
-  rc = sqlite3_step(s);
-  int code = kNoError;
-  if (rc == SQLITE_ROW) {
-    m.LoadRecord(s, file);
-    code = m.Ok();
-  } else {
-    code = rc == SQLITE_DONE ? m.Fail(kRecordNotFound) : m.FailSql(rc);
-  }
-  sqlite3_reset(s);
-  return code;
+  return m.ReadRow(s, file);
 }
 
 int Store::ReadAtPosition(Key key, std::string_view position) {
@@ -328,12 +347,10 @@ int Store::AppendRecord(File file) {
 
 int Store::PutRecord(File file) {
   Impl& m = *impl_;
-  if (m.NeedOpen(file) != kNoError) return m.error;
+  sqlite3_stmt* s = m.ForCurrent(file, m.Sql(file).update);
+  if (!s) return m.error;
   DeclState& st = m.State(file);
-  if (!st.rid) return m.Fail(kRecordNotAvailable);
   int rc = SQLITE_OK;
-  sqlite3_stmt* s = m.Prepared(m.Sql(file).update, rc);
-  if (!s) return m.FailSql(rc);
   const int layoutCount = static_cast<int>(DeclarationOf(file).layout->fields.size() + m.Sql(file).shadowed.size());
   m.BindFields(s, file, 1);
   sqlite3_bind_int64(s, layoutCount + 1, *st.rid);
@@ -357,14 +374,11 @@ int Store::PutRecord(File file) {
 
 int Store::DeleteRecord(File file) {
   Impl& m = *impl_;
-  if (m.NeedOpen(file) != kNoError) return m.error;
+  sqlite3_stmt* s = m.ForCurrent(file, m.Sql(file).remove);
+  if (!s) return m.error;
   DeclState& st = m.State(file);
-  if (!st.rid) return m.Fail(kRecordNotAvailable);
-  int rc = SQLITE_OK;
-  sqlite3_stmt* s = m.Prepared(m.Sql(file).remove, rc);
-  if (!s) return m.FailSql(rc);
   sqlite3_bind_int64(s, 1, *st.rid);
-  rc = sqlite3_step(s);
+  const int rc = sqlite3_step(s);
   sqlite3_reset(s);
   if (rc != SQLITE_DONE) return m.FailSql(rc);
   if (sqlite3_changes(m.db) == 0) return m.Fail(kRecordNotFound);
@@ -386,18 +400,7 @@ void Store::ClearRecord(File file) {
 
 // ---- sizes ---------------------------------------------------------------------------------
 
-std::int64_t Store::RecordCount(File file) {
-  Impl& m = *impl_;
-  if (m.NeedOpen(file) != kNoError) return 0;
-  int rc = SQLITE_OK;
-  sqlite3_stmt* s = m.Prepared(m.Sql(file).count, rc);
-  if (!s) return m.FailSql(rc), 0;
-  rc = sqlite3_step(s);
-  const std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-  sqlite3_reset(s);
-  if (rc != SQLITE_ROW) m.FailSql(rc);
-  return n;
-}
+std::int64_t Store::RecordCount(File file) { return impl_->Count(file, impl_->Sql(file).count, std::nullopt); }
 
 std::int64_t Store::FileSize(File file) {
   std::error_code ec;
@@ -408,16 +411,8 @@ std::int64_t Store::FileSize(File file) {
 }
 
 std::int64_t Store::RecordNumber(File file) {
-  Impl& m = *impl_;
-  if (m.NeedOpen(file) != kNoError || !m.State(file).rid) return 0;
-  int rc = SQLITE_OK;
-  sqlite3_stmt* s = m.Prepared(m.Sql(file).countUpTo, rc);
-  if (!s) return m.FailSql(rc), 0;
-  sqlite3_bind_int64(s, 1, *m.State(file).rid);
-  rc = sqlite3_step(s);
-  const std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-  sqlite3_reset(s);
-  return n;
+  const auto& rid = impl_->State(file).rid;
+  return rid ? impl_->Count(file, impl_->Sql(file).countUpTo, rid) : 0;
 }
 
 // ---- list views ----------------------------------------------------------------------------
