@@ -15,8 +15,6 @@ namespace {
 
 constexpr Keysym kUnicodeBase = 0x01000000;
 
-bool IsKeypadKeysym(Keysym k) { return k >= XK_KP_Space && k <= XK_KP_Equal; }
-
 // Case pairs of the Latin-1 letters, for a keycode whose level 1 is not given.
 Keysym UpperLatin1(Keysym k) {
   if (k >= 'a' && k <= 'z') return k - 0x20;
@@ -137,6 +135,8 @@ std::optional<MouseClick> MouseClickForVirtualKey(int vk) {
 bool IsModifierKeysym(Keysym k) {
   return (k >= XK_Shift_L && k <= XK_Hyper_R) || k == XK_Num_Lock || (k >= 0xFE01 && k <= 0xFE13);
 }
+
+bool IsKeypadKeysym(Keysym k) { return k >= XK_KP_Space && k <= XK_KP_Equal; }
 
 int KeyboardMapping::LastKeycode() const {
   if (symsPerKeycode <= 0) return firstKeycode - 1;

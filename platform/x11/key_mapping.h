@@ -32,6 +32,7 @@ struct MouseClick {
 std::optional<MouseClick> MouseClickForVirtualKey(int virtualKey);
 
 bool IsModifierKeysym(Keysym keysym);
+bool IsKeypadKeysym(Keysym keysym);
 
 // The core keyboard mapping as the server reports it: `symsPerKeycode` keysyms for each keycode
 // from `firstKeycode` on; level 0 unshifted, level 1 with Shift.

@@ -53,6 +53,7 @@ struct X11Keyboard::Impl {
   std::vector<int> pressed;        // keycodes we hold down at this moment
   bool capsWasLocked = false;
   bool numLock = false;
+  unsigned numLockMask = 0;
 
   Display* d() const { return display.get(); }
 
@@ -95,7 +96,8 @@ struct X11Keyboard::Impl {
     XkbStateRec state{};
     XkbGetState(d(), XkbUseCoreKbd, &state);
     capsWasLocked = (state.locked_mods & LockMask) != 0;
-    numLock = (state.mods & NumLockMask()) != 0;
+    numLockMask = NumLockMask();
+    numLock = (state.mods & numLockMask) != 0;
     // Caps Lock would invert the case of letters; it is switched off for the delivery and back
     // on afterwards, without any key event reaching the target.
     if (capsWasLocked) XkbLockModifiers(d(), XkbUseCoreKbd, LockMask, 0);
@@ -212,10 +214,18 @@ struct X11Keyboard::Impl {
     } else {
       auto choice = ChooseKey(mapping, stroke.keysym, numLock);
       if (!choice) choice = Remap(stroke.keysym);
-      const bool shift = stroke.fromText ? choice && choice->shift : (stroke.modifiers & keyboard::kShift) != 0;
+      // A keypad digit is reached through Num Lock, not Shift, so the target sees no Shift.
+      const bool viaNumLock = choice && choice->shift && IsKeypadKeysym(stroke.keysym) && numLockMask != 0;
+      if (viaNumLock) XkbLockModifiers(d(), XkbUseCoreKbd, numLockMask, numLockMask);
+      const bool shift = stroke.fromText ? choice && choice->shift && !viaNumLock
+                                         : (stroke.modifiers & keyboard::kShift) != 0;
       if (choice && PressModifiers(shift, stroke.modifiers) && Press(choice->keycode)) {
         XSync(d(), False);
         Pause();
+      }
+      if (viaNumLock) {
+        ReleasePressed();
+        XkbLockModifiers(d(), XkbUseCoreKbd, numLockMask, 0);
       }
     }
     // Whatever failed on the way, nothing stays pressed.

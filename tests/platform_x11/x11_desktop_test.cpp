@@ -199,6 +199,7 @@ TEST_F(X11Typing, TextAndKeysArriveInOrderWithShiftAsNeeded) {
   keyboard.InjectKey(keyboard::kShift | 0x09);  // Shift+Tab
   keyboard.InjectKey(0x6A);                     // keypad *
   keyboard.InjectKey(keyboard::kAlt | keyboard::kShift | 'X');
+  keyboard.InjectKey(0x65);  // keypad 5, with Num Lock off
   keyboard.InjectText("\xC5\x8B" "b");
   ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(20)));
   EXPECT_TRUE(keyboard.Idle());
@@ -208,7 +209,7 @@ TEST_F(X11Typing, TextAndKeysArriveInOrderWithShiftAsNeeded) {
                 "braceleft\t{\tS",  "y\ty\t",            "braceright\t}\tS",    "Return\t\\r\t",
                 "Tab\t\\t\t",     "A\tA\tS",           "U20AC\t\xE2\x82\xAC\t", "U014B\t\xC5\x8B\t",
                 "s\t\\x13\tC",    "F5\t\t",            "ISO_Left_Tab\t\tS",   "KP_Multiply\t*\t",
-                "X\tX\tSA",                "U014B\t\xC5\x8B\t", "b\tb\t"});
+                "X\tX\tSA",             "KP_5\t5\t",                "U014B\t\xC5\x8B\t", "b\tb\t"});
   EXPECT_EQ(probe->PressedModifiers(), std::vector<std::string>{}) << "no modifier is left pressed";
   EXPECT_TRUE(probe->CapsLockOn()) << "Caps Lock is left as the user had it";
   probe->SetCapsLock(false);
