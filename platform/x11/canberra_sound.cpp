@@ -1,12 +1,30 @@
 #include "platform/x11/canberra_sound.h"
 
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include "platform/x11/sound_file.h"
 
 namespace kwimp::x11 {
+namespace {
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports a machine without a sound card on standard error at every sound; libcanberra
+// loads it as a plug-in, so its message handler is reached through the same shared library.
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    setHandler(IgnoreAlsaMessage);
+  // Kept loaded: the handler must stay in place for libcanberra's later use of the library.
+}
+
+}  // namespace
 
 CanberraSound::CanberraSound() {
+  QuietenAlsa();
   if (ca_context_create(&context_) != CA_SUCCESS) context_ = nullptr;
 }
 
