@@ -80,7 +80,7 @@ SqlText MakeSql(const Declaration& d) {
   s.setApplicationId = s.applicationId + "=" + std::to_string(kApplicationId);
   s.setUserVersion = s.userVersion + "=" + std::to_string(layout.version);
   s.columns = "SELECT name FROM pragma_table_info('rec', ?)";
-  s.indexes = "SELECT name FROM " + Quote(d.schema) + ".sqlite_schema WHERE type='index' AND sql IS NOT NULL";
+  s.indexes = "SELECT sql FROM " + Quote(d.schema) + ".sqlite_schema WHERE type='index' AND sql IS NOT NULL";
   s.integrity = "PRAGMA " + Quote(d.schema) + ".integrity_check";
 
   for (const auto& k : layout.keys) {
@@ -111,8 +111,9 @@ SqlText MakeSql(const Declaration& d) {
     const std::string same = "(" + Join(cols, ",") + ")=(" + Params(cols.size()) + ")";
     ks.equal = select + " WHERE " + filter + " AND " + same + " ORDER BY rid LIMIT 1";
     ks.duplicate = "SELECT rid FROM " + table + " WHERE " + filter + " AND " + same + " AND rid<>? LIMIT 1";
-    ks.createIndex = "CREATE UNIQUE INDEX " + Quote(d.schema) + "." + Quote(k.name) + " ON rec(" +
-                     Join(cols, ",") + ")" + (k.optional ? " WHERE " + filter : "");
+    const std::string indexBody = Quote(k.name) + " ON rec(" + Join(cols, ",") + ")" + (k.optional ? " WHERE " + filter : "");
+    ks.createIndex = "CREATE UNIQUE INDEX " + Quote(d.schema) + "." + indexBody;
+    ks.storedIndex = "CREATE UNIQUE INDEX " + indexBody;
     ks.dropIndex = "DROP INDEX IF EXISTS " + Quote(d.schema) + "." + Quote(k.name);
     s.keys.push_back(std::move(ks));
   }

@@ -15,6 +15,7 @@ struct KeySql {
   std::string equal;                   // lowest rid with this key value
   std::string duplicate;               // another record with this key value
   std::string createIndex, dropIndex;
+  std::string storedIndex;  // createIndex as the file keeps it, without the schema name
 };
 
 struct SqlText {

@@ -220,8 +220,8 @@ int Store::Impl::CheckLayout(File file) {
   if (AttachmentOf(file)->rebuildMark) return Fail(kKeysMustBeRebuilt);
   const auto indexes = Column0(*this, sql.indexes, "", rc);
   if (rc != SQLITE_OK) return failed(rc);
-  for (const auto& k : DeclarationOf(file).layout->keys)
-    if (std::find(indexes.begin(), indexes.end(), k.name) == indexes.end()) return Fail(kKeysMustBeRebuilt);
+  for (const auto& k : sql.keys)
+    if (std::find(indexes.begin(), indexes.end(), k.storedIndex) == indexes.end()) return Fail(kKeysMustBeRebuilt);
   const auto check = Column0(*this, sql.integrity, "", rc);
   if (rc != SQLITE_OK) return failed(rc);
   if (check != std::vector<std::string>{"ok"}) return Fail(kKeysMustBeRebuilt);

@@ -63,6 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"a key dropped",
                  [](StoreTest&, const std::string& p) { RawFile(p).Exec("DROP INDEX KeyName"); },
                  kKeysMustBeRebuilt},
+        OpenCase{"a key of another shape",
+                 [](StoreTest&, const std::string& p) {
+                   RawFile(p).Exec("DROP INDEX KeyName; CREATE INDEX KeyName ON rec(NAME)");
+                 },
+                 kKeysMustBeRebuilt},
         OpenCase{"already open",
                  [](StoreTest& t, const std::string&) { ASSERT_EQ(t.store.OpenFile(File::Macro), kNoError); },
                  kFileAlreadyOpen}));
