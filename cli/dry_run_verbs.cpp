@@ -10,16 +10,7 @@
 
 #include "cli/command.h"
 #include "platform/fake/memory_clipboard.h"
-// g++ 12 at -O2 takes the variant in RecordingKeyboard::InjectKey for uninitialised (a known
-// false positive of that compiler).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "platform/fake/recording_keyboard.h"
-#pragma GCC diagnostic pop
-#else
-#include "platform/fake/recording_keyboard.h"
-#endif
 #include "platform/text.h"
 #include "playback/expr/evaluator.h"
 #include "playback/stroke/expand_braces.h"

@@ -120,7 +120,7 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
 
   std::map<WindowHandle, Window> windows_;
   std::vector<WindowHandle> topLevel_;
-  const std::vector<WindowHandle> none_;
+  const std::vector<WindowHandle> none_{};
   WindowHandle next_ = 0x100;
 };
 

@@ -5,16 +5,7 @@
 #include <string>
 #include <variant>
 
-// g++ 12 at -O2 takes the variant in RecordingKeyboard::InjectKey for uninitialised (a known
-// false positive of that compiler).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "platform/fake/recording_keyboard.h"
-#pragma GCC diagnostic pop
-#else
-#include "platform/fake/recording_keyboard.h"
-#endif
 #include "scripted_evaluation.h"
 
 namespace kwimp::stroke {

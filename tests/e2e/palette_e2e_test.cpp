@@ -1,0 +1,125 @@
+// The palette for real: Xvfb, openbox, the stand-in IDE and kwimp, driven with xdotool.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/text.h"
+#include "platform/x11/x11_window_system.h"
+#include "tests/platform_x11/x_session.h"
+#include "tests/support/temp_dir.h"
+
+namespace kwimp::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using window_system::WindowHandle;
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// What the IDE received as text: the second column of the stand-in's key log.
+std::string TypedText(const std::string& log) {
+  std::ifstream in(log);
+  std::string line, typed;
+  while (std::getline(in, line)) {
+    const auto a = line.find('\t');
+    const auto b = line.find('\t', a + 1);
+    if (a == std::string::npos || b == std::string::npos) continue;
+    const std::string produced = line.substr(a + 1, b - a - 1);
+    typed += produced == "\\r" ? "\n" : produced == "\\b" ? "<BS>" : produced;
+  }
+  return typed;
+}
+
+class PaletteEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const auto missing = XSession::MissingPrograms(); !missing.empty()) GTEST_SKIP() << "not installed: " << missing;
+    session_ = std::make_unique<XSession>();
+    ASSERT_TRUE(session_->Started()) << session_->Error();
+    data_ = dir_.File("data");
+    ASSERT_EQ(Shell(std::string(KWIMP_CLI) + " library build " + KWIMP_SOURCE_DIR "/tests/e2e/library " + Quote(data_) +
+                  " >/dev/null"),
+              0);
+    ASSERT_EQ(Shell(std::string(KWIMP_CLI) + " keys import " + KWIMP_SOURCE_DIR "/resources/keycodes.clw " +
+                  Quote(data_) + " >/dev/null"),
+              0);
+    setenv("KWIMP_PROFILE_DIR", dir_.path().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    windows_ = std::make_unique<x11::X11WindowSystem>();
+    ASSERT_TRUE(windows_->Connected());
+  }
+
+  WindowHandle FindWindow(const std::function<bool(const std::string&)>& title) {
+    WindowHandle found = window_system::kNoWindow;
+    Eventually([&] {
+      for (WindowHandle w : windows_->TopLevelWindows())
+        if (title(windows_->Title(w))) found = w;
+      return found != window_system::kNoWindow;
+    }, 20s);
+    return found;
+  }
+
+  void StartIde() {
+    ide_ = ChildProcess({KWIMP_FAKEIDE, "--title", "Clarion for Windows (E2E.APP)", "--child",
+                         "ClaWin0400000_3=C:\\SRC\\MAIN.CLW", "--log", dir_.File("ide.log")});
+    ideWindow_ = FindWindow([](const std::string& t) { return t == "Clarion for Windows (E2E.APP)"; });
+    ASSERT_NE(ideWindow_, window_system::kNoWindow);
+  }
+
+  kwimp::testing::TempDir dir_;
+  std::unique_ptr<XSession> session_;
+  std::unique_ptr<x11::X11WindowSystem> windows_;
+  std::string data_;
+  ChildProcess ide_, kwimp_;
+  WindowHandle ideWindow_ = window_system::kNoWindow;
+};
+
+TEST_F(PaletteEndToEnd, RightButtonTypesTheMacroWithItsParameterIntoTheIde) {
+  StartIde();
+  kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
+  // The palette takes the IDE document's kind and names it in its title.
+  const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
+  ASSERT_NE(palette, window_system::kNoWindow);
+
+  // The first row is the macro; the right button chooses and sends it. The window manager may
+  // still be placing the new window, so the click waits until the palette stands still.
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(Shell("xdotool mousemove --window " + std::to_string(palette) + " 50 12 click 3"), 0);
+  const WindowHandle prompt = FindWindow([](const std::string& t) { return t == "Kwimp !"; });
+  ASSERT_NE(prompt, window_system::kNoWindow) << "the parameter prompt did not open";
+  Eventually([&] { return windows_->Foreground() == prompt; }, 10s);
+  ASSERT_EQ(Shell("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 Idx && xdotool key Return"), 0);
+
+  const std::string expected = "LOOP Idx = 1 TO 3 \n  x += Idx \n<BS><BS>END";
+  EXPECT_TRUE(Eventually([&] { return TypedText(dir_.File("ide.log")) == expected; }, 20s))
+      << "the IDE received \"" << TypedText(dir_.File("ide.log")) << "\"";
+}
+
+TEST_F(PaletteEndToEnd, PaletteMinimizesWhenTheIdeLeavesTheFrontAndComesBack) {
+  StartIde();
+  kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
+  const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
+  ASSERT_NE(palette, window_system::kNoWindow);
+  XProbe probe(session_->Display());
+
+  ChildProcess other({KWIMP_FAKEIDE, "--title", "A terminal", "--log", dir_.File("other.log")});
+  const WindowHandle terminal = FindWindow([](const std::string& t) { return t == "A terminal"; });
+  ASSERT_NE(terminal, window_system::kNoWindow);
+  windows_->Activate(terminal);
+  EXPECT_TRUE(Eventually([&] { return probe.HasState(palette, "_NET_WM_STATE_HIDDEN"); }, 10s))
+      << "the palette stayed up with no IDE editor in front";
+
+  windows_->Activate(ideWindow_);
+  EXPECT_TRUE(Eventually([&] { return !probe.HasState(palette, "_NET_WM_STATE_HIDDEN"); }, 10s))
+      << "the palette did not come back with the IDE";
+  EXPECT_EQ(windows_->Title(palette), "Kwimp on Clarion Source !");
+}
+
+}  // namespace
+}  // namespace kwimp::testing
