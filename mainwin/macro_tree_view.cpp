@@ -33,6 +33,8 @@ MacroTreeView::MacroTreeView(QWidget* parent) : QTreeView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setExpandsOnDoubleClick(false);
   setIndentation(12);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideRight);
   header()->setStretchLastSection(true);
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) {
     if (auto row = model_.RowOf(i); row && !restoring_) emit rowExpandedChanged(*row, true);

@@ -467,6 +467,8 @@ void Main::BringToFront() {
 void Main::TimerTick() {
   tracker_->Tick([this] { return queue_->Empty(); });
   queue_->Tick(context_.TargetWindow);
+  // An unfinished pass holds a read lock; other processes must be able to write between ticks.
+  s_.session.store.ReleaseCursors();
 }
 
 window_system::WindowHandle Main::Handle() const { return static_cast<window_system::WindowHandle>(winId()); }

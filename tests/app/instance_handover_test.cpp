@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -57,14 +58,18 @@ TEST(InstanceHandover, SecondStartHandsOverCopyElsewhereRunsOnItsOwn) {
   const std::string program = std::filesystem::canonical(KWIMP_PROGRAM).string();
   const std::string copy = dir.File("kwimp-copy");
   std::filesystem::copy_file(program, copy);
+  const std::string data = dir.File("data");
+  ASSERT_EQ(std::system((std::string(KWIMP_CLI) + " library build " KWIMP_SOURCE_DIR "/tests/e2e/library " + data +
+                         " >/dev/null").c_str()),
+            0);
 
-  const pid_t first = Start(program, dir.path());
+  const pid_t first = Start(program, data);
   ASSERT_TRUE(WaitUntilOffered(program, 20s));
 
-  const pid_t second = Start(program, dir.path());
+  const pid_t second = Start(program, data);
   EXPECT_EQ(WaitFor(second, 10s), 0) << "the second start must hand over and end";
 
-  const pid_t other = Start(copy, dir.path());
+  const pid_t other = Start(copy, data);
   EXPECT_TRUE(WaitUntilOffered(copy, 20s));
   EXPECT_EQ(WaitFor(other, 500ms), std::nullopt) << "a copy at another path keeps running";
   EXPECT_EQ(WaitFor(first, 0ms), std::nullopt);
