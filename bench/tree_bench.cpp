@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "mainwin/macro_loader.h"
 #include "mainwin/macro_tree.h"
+#include "platform/fake/scripted_message_box.h"
+#include "playback/expr/evaluator.h"
+#include "playback/stroke/expand_braces.h"
+#include "store/errors.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,6 +40,45 @@ void BM_BuildTree(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_BuildTree)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The whole rebuild as the palette does it: every Macro record read in name order, its link to
+// the current kind looked up, its name expanded, then the tree built.
+void BM_RebuildTreeFromStore(benchmark::State& state) {
+  kwimp::testing::TempDir dir;
+  kwimp::store::Store store(dir.path());
+  for (auto f : {kwimp::store::File::Kind, kwimp::store::File::Macro, kwimp::store::File::MacroKind}) {
+    store.CreateLibraryFile(f);
+    store.OpenFile(f);
+  }
+  store.BeginTransaction(10, {kwimp::store::File::Macro, kwimp::store::File::MacroKind});
+  int id = 0;
+  for (const auto& m : Library(static_cast<int>(state.range(0)))) {
+    store.ClearRecord(kwimp::store::File::Macro);
+    store.Macro().id = ++id;
+    store.Macro().name = m.expandedName;
+    store.Macro().desc = m.description;
+    store.AddRecord(kwimp::store::File::Macro);
+    if (m.qualifies) {
+      store.MacroKind() = {2, id};
+      store.AddRecord(kwimp::store::File::MacroKind);
+    }
+  }
+  store.Commit();
+  kwimp::fake::ScriptedMessageBox box;
+  kwimp::store::Session session(store, box, [](int) {});
+  kwimp::expr::Evaluator evaluator;
+  const auto expand = [&](std::string_view t) {
+    return kwimp::stroke::ExpandBraces(t, [&](std::string_view e) { return evaluator.Evaluate(e); });
+  };
+  kwimp::mainwin::MacroTreeState tree;
+  tree.ShowFullList = true;
+  for (auto _ : state) {
+    kwimp::mainwin::LoadOutcome outcome;
+    benchmark::DoNotOptimize(kwimp::mainwin::RebuildTree(session, tree, 2, expand, outcome));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RebuildTreeFromStore)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "mainwin/macro_loader.h"
 
+#include <unordered_set>
+
 #include "platform/text.h"
 #include "store/errors.h"
 
@@ -9,10 +11,17 @@ namespace {
 using store::File;
 using store::Key;
 
-bool Qualifies(store::Store& s, int macroId, int kindId) {
-  s.MacroKind().macroId = macroId;
+// The macros linked to the kind, read in one pass over the kind's links: a keyed lookup per
+// macro would cost a query each, which a large library notices on every rebuild.
+std::unordered_set<int> MacrosOfKind(store::Store& s, int kindId) {
+  std::unordered_set<int> ids;
   s.MacroKind().kindId = kindId;
-  return s.GetByKey(Key::MacroKindKey) == store::kNoError;
+  store::ClearToLowest(s.MacroKind().macroId);
+  if (s.SetAtKey(Key::KindMacroKey) != store::kNoError) return ids;
+  while (s.ReadNext(File::MacroKind) == store::kNoError && s.MacroKind().kindId == kindId)
+    ids.insert(s.MacroKind().macroId);
+  s.ReleaseCursors();
+  return ids;
 }
 
 }  // namespace
@@ -23,11 +32,12 @@ LoadOutcome LoadMacroRows(store::Session& session, MacroTreeState& tree, int cur
   tree.RememberedName = s.Macro().name;
   tree.rows.clear();
   std::vector<ListedMacro> listed;
+  const auto linked = MacrosOfKind(s, currentKindId);
   store::ListView view(s, Key::McrKeyName);
   if (view.Open() != store::kNoError) session.warnings.StandardWarning(36, s.FileName(File::Macro));
   int code = store::kNoError;
   while ((code = view.ReadNext()) == store::kNoError) {
-    const bool qualifies = Qualifies(s, s.Macro().id, currentKindId);
+    const bool qualifies = linked.count(s.Macro().id) > 0;
     if (!qualifies && !tree.ShowFullList) continue;
     const std::string name = text::Cut(expand ? expand(s.Macro().name) : s.Macro().name, kTreeNameWidth);
     s.Macro().name = name;

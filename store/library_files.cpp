@@ -44,11 +44,18 @@ std::string StoreFailure(Store& store, File file, const std::string& doing) {
 template <class F>
 std::string Fill(Store& store, File file, std::size_t count, F fill) {
   if (store.OpenFile(file) != kNoError) return StoreFailure(store, file, "cannot open");
+  // One transaction for all appends: committing each record alone costs a disk flush apiece.
+  if (store.BeginTransaction(10, {file}) != kNoError) return StoreFailure(store, file, "cannot write to");
   for (std::size_t i = 0; i < count; ++i) {
     store.ClearRecord(file);
     fill(i);
-    if (store.AppendRecord(file) != kNoError) return StoreFailure(store, file, "cannot write to");
+    if (store.AppendRecord(file) != kNoError) {
+      const std::string error = StoreFailure(store, file, "cannot write to");
+      store.Rollback();
+      return error;
+    }
   }
+  if (store.Commit() != kNoError) return StoreFailure(store, file, "cannot write to");
   if (store.CloseFile(file) != kNoError) return StoreFailure(store, file, "cannot close");
   if (count > 0 && store.RebuildKeys(file) != kNoError) return StoreFailure(store, file, "cannot build the keys of");
   return {};

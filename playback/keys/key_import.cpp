@@ -10,6 +10,8 @@ int AppendKeyStrokes(store::Store& store, const std::vector<stroke::KeyCode>& ke
   // the source ("! ...") are no keys either.
   std::unordered_set<std::string> names;
   std::unordered_set<int> codes;
+  // One transaction for all appends: committing each record alone costs a disk flush apiece.
+  store.BeginTransaction(10, {store::File::KeyStroke});
   for (const auto& key : keys) {
     if (key.name.starts_with('!')) continue;
     if (!key.name.empty() && !names.insert(key.name).second) continue;
@@ -19,6 +21,7 @@ int AppendKeyStrokes(store::Store& store, const std::vector<stroke::KeyCode>& ke
     store.KeyStroke().code = key.code;
     store.AppendRecord(store::File::KeyStroke);
   }
+  store.Commit();
   return store.RebuildKeys(store::File::KeyStroke);
 }
 
