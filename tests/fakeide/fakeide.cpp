@@ -2,9 +2,15 @@
 // IDE's class names and titles, which takes the keyboard focus and logs every key it receives.
 //
 //   fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--log FILE] [--control FILE]
+//           [--no-service]
 //
 // Without --child it holds an MDI client and an editor titled C:\DEMO\MAIN.CLW; without --log it
 // logs to standard output. The frame also shows what was typed (ASCII only), for the demo.
+//
+// While it runs it offers the IDE's local conversation "ClarionWin", which the tool opens and
+// closes at once to learn that an IDE runs; it accepts no commands. --no-service leaves it out,
+// so that an IDE window can be on the screen while "no IDE runs". The name is one per user, not
+// per display: when another process offers it already, that is noted on standard error.
 //
 // Log: one line per key press, flushed at once: the keysym name, a tab, the text the key
 // produced (UTF-8; control characters as \r \t \b \e or \xNN), a tab, the modifiers held
@@ -21,9 +27,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/conversation.h"
 #include "platform/x11/key_mapping.h"
 #include "platform/x11/utf8.h"
 
@@ -38,11 +46,21 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> children;  // class, title
   std::string logFile;
   std::string controlFile;
+  bool offerService = true;
 };
+
+constexpr char kUsage[] =
+    "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--log FILE] [--control FILE]\n"
+    "               [--no-service]\n";
+constexpr char kIdeService[] = "ClarionWin";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--no-service") {
+      o.offerService = false;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const std::string value = argv[++i];
     if (arg == "--title") {
@@ -169,9 +187,7 @@ void Reload(Display* d, const Options& o, Window frame, const std::vector<Window
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--log FILE] "
-                 "[--control FILE]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -183,6 +199,15 @@ int main(int argc, char** argv) {
   if (!log) {
     std::fprintf(stderr, "fakeide: cannot open %s\n", options.logFile.c_str());
     return 1;
+  }
+
+  std::unique_ptr<kwimp::conversation::Service> service;
+  if (options.offerService) {
+    service = kwimp::conversation::Offer(kIdeService, {}, [](const std::string&) {});
+    if (!service)
+      std::fprintf(stderr, "fakeide: %s is not offered: %s\n", kIdeService,
+                   kwimp::conversation::IsOffered(kIdeService) ? "another process offers it already"
+                                                              : "no private folder for the service");
   }
 
   struct sigaction sa {};
