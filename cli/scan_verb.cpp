@@ -1,0 +1,233 @@
+// kwimp-cli scan: what the foreground scan makes of a window, for users whose IDE is not seen
+// and for tests. Without --window the live foreground window is scanned; with it, described
+// windows are scanned one after another, the scan's state kept between them as in a running
+// palette.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/json.h"
+#include "platform/fake/memory_clipboard.h"
+#include "platform/fake/scripted_window_system.h"
+#include "platform/text.h"
+#include "platform/x11/x11_window_system.h"
+#include "playback/tracking/ide_tracking.h"
+#include "playback/tracking/store_kind_file.h"
+#include "store/errors.h"
+#include "store/store.h"
+
+namespace kwimp::cli {
+namespace {
+
+using window_system::Rect;
+using window_system::WindowHandle;
+
+constexpr int kUsageError = 2;
+constexpr const char* kUsage =
+    "usage: kwimp-cli scan [--kind EXT]... [--data DIR] [--window TITLE [--child CLASS TITLE]...]...\n"
+    "without --window  scans the foreground window and prints its title, its descendants and what\n"
+    "                  the scan concludes, as one JSON object\n"
+    "with --window     scans each described window (a frame with TITLE and the --child windows\n"
+    "                  below it) in turn, keeping the scan's state, one JSON object per line\n"
+    "--kind EXT        a kind for documents with extension EXT\n"
+    "--data DIR        the kinds of DIR's kind file instead; nothing in DIR is changed\n"
+    "A document is a target only when its extension has a kind.\n";
+
+struct DescribedWindow {
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> children;  // class, title
+};
+
+struct ScanOptions {
+  std::vector<std::string> kinds;  // extensions of --kind, in order
+  std::optional<std::string> dataDir;
+  std::vector<DescribedWindow> windows;
+};
+
+int UsageError(const std::string& why) {
+  std::fprintf(stderr, "kwimp-cli scan: %s\n%s", why.c_str(), kUsage);
+  return kUsageError;
+}
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "kwimp-cli scan: %s\n", why.c_str());
+  return 1;
+}
+
+// The palette as the scan sees it from the command line: no window of its own (handle 0 is no
+// window, so no foreground window counts as ours), never minimized, and deaf to every request.
+class AbsentMainWindow final : public playback::TrackedWindow {
+ public:
+  WindowHandle Handle() const override { return window_system::kNoWindow; }
+  bool IsMinimized() const override { return false; }
+  bool DiagnosticsShown() const override { return false; }
+  Rect Geometry() const override { return {}; }
+  void MoveAndSize(const Rect&) override {}
+  void SetTitle(const std::string&) override {}
+  void SetIcon(const std::string&) override {}
+  void Minimize() override {}
+  void Restore() override {}
+  void SetClipboardButtonEnabled(bool) override {}
+  void RebuildTree() override {}
+  void RunOptions() override {}
+};
+
+// Kinds given by --kind: ids 1, 2, ... in order, each described by its extension.
+class ListedKinds final : public playback::KindFile {
+ public:
+  explicit ListedKinds(const std::vector<std::string>& extensions) {
+    for (const auto& ext : extensions) {
+      const auto id = static_cast<std::int32_t>(kinds_.size() + 1);
+      kinds_.push_back({id, ext, ext, 0, 0, 0, 0, 0});
+    }
+  }
+  bool ReadByExtension(store::KindRecord& record) override {
+    for (const auto& kind : kinds_) {
+      if (text::EqualNoCase(kind.extension, record.extension)) {
+        record = kind;
+        return true;
+      }
+    }
+    return false;
+  }
+  void Rewrite(const store::KindRecord& record) override {
+    for (auto& kind : kinds_)
+      if (kind.id == record.id) kind = record;
+  }
+
+ private:
+  std::vector<store::KindRecord> kinds_;
+};
+
+int AddKind(ScanOptions& o, const std::string& ext) {
+  if (ext.empty() || text::CharCount(ext) > playback::kExtensionWidth || ext != text::Trim(ext))
+    return UsageError("--kind wants an extension of 1 to 3 characters without blanks, not \"" + ext + "\"");
+  for (const auto& known : o.kinds)
+    if (text::EqualNoCase(known, ext)) return UsageError("--kind " + ext + " is given twice");
+  o.kinds.push_back(ext);
+  return 0;
+}
+
+int ParseOptions(const Arguments& args, ScanOptions& o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::size_t values = arg == "--child" ? 2 : 1;
+    if (arg != "--kind" && arg != "--data" && arg != "--window" && arg != "--child")
+      return UsageError(arg.starts_with("--") ? "unknown option " + arg : "unexpected word \"" + arg + "\"");
+    if (args.size() - i - 1 < values) return UsageError(arg + (values == 2 ? " needs a class and a title" : " needs a value"));
+    const std::string& value = args[++i];
+    if (arg == "--kind") {
+      if (const int rc = AddKind(o, value)) return rc;
+    } else if (arg == "--data") {
+      if (o.dataDir) return UsageError("--data is given twice");
+      o.dataDir = value;
+    } else if (arg == "--window") {
+      o.windows.push_back({value, {}});
+    } else {
+      if (o.windows.empty()) return UsageError("--child comes after the --window it belongs to");
+      o.windows.back().children.emplace_back(value, args[++i]);
+    }
+  }
+  if (o.dataDir && !o.kinds.empty()) return UsageError("--kind and --data do not go together");
+  return 0;
+}
+
+// Everything the scan works on besides the window system, kept for the whole run.
+class Scanner {
+ public:
+  // Null when the kinds cannot be had; the reason is on stderr then.
+  static std::unique_ptr<Scanner> Make(const ScanOptions& o) {
+    auto scanner = std::unique_ptr<Scanner>(new Scanner());
+    if (!o.dataDir) {
+      scanner->kinds_ = std::make_unique<ListedKinds>(o.kinds);
+      return scanner;
+    }
+    scanner->store_ = std::make_unique<store::Store>(*o.dataDir);
+    if (scanner->store_->OpenFile(store::File::Kind2) != store::kNoError) {
+      Fail("cannot open the Kind file in \"" + *o.dataDir + "\": " + scanner->store_->Error());
+      return nullptr;
+    }
+    scanner->kinds_ = std::make_unique<playback::StoreKindFile>(*scanner->store_);
+    return scanner;
+  }
+
+  void Scan(window_system::WindowSystem& windows) {
+    playback::IdeTracker tracker(context_, {windows, clipboard_, main_, *kinds_, currentKind_, [] { return false; }});
+    tracker.ScanForeground(true);
+  }
+
+  // The scan's conclusions as JSON members, without the braces.
+  std::string Conclusions() const {
+    const auto member = [](const char* name, const std::string& value) {
+      return std::string(", \"") + name + "\": " + Json(text::TrimRight(value));
+    };
+    return std::string("\"target\": ") + (context_.TargetWindow != window_system::kNoWindow ? "true" : "false") +
+           member("extension", context_.currentExtension) + member("AppName", context_.AppName) +
+           member("AppFile", context_.AppFile) + member("SrceName", context_.SrceName) +
+           member("SrcePath", context_.SrcePath) + member("SrceFile", context_.SrceFile) +
+           member("SrceExt", context_.SrceExt) + member("kind", currentKind_.extension);
+  }
+
+ private:
+  Scanner() = default;
+
+  std::unique_ptr<store::Store> store_;
+  std::unique_ptr<playback::KindFile> kinds_;
+  playback::IdeContext context_;
+  store::KindRecord currentKind_;
+  fake::MemoryClipboard clipboard_;
+  AbsentMainWindow main_;
+};
+
+int ScanDescribed(Scanner& scanner, const std::vector<DescribedWindow>& windows) {
+  for (const auto& described : windows) {
+    fake::ScriptedWindowSystem ws;
+    const WindowHandle frame = ws.Add(window_system::kNoWindow, "Frame", described.title);
+    for (const auto& [className, title] : described.children) ws.Add(frame, className, title);
+    ws.foreground = frame;
+    scanner.Scan(ws);
+    std::printf("{%s}\n", scanner.Conclusions().c_str());
+  }
+  return 0;
+}
+
+int ScanLive(Scanner& scanner) {
+  x11::X11WindowSystem ws;
+  if (!ws.Connected()) {
+    const char* display = std::getenv("DISPLAY");
+    return Fail(std::string("no X display to scan (DISPLAY is ") + (display ? "\"" + std::string(display) + "\"" : "not set") + ")");
+  }
+  const WindowHandle foreground = ws.Foreground();
+  std::string children;
+  for (const auto& child : playback::ChildWindowList(ws, foreground))
+    children += std::string(children.empty() ? "" : ", ") + "{\"class\": " + Json(child.className) +
+                ", \"title\": " + Json(child.title) + "}";
+  const std::string title = ws.Title(foreground);
+  scanner.Scan(ws);
+  std::printf("{\"title\": %s, \"children\": [%s], %s}\n", Json(title).c_str(), children.c_str(),
+              scanner.Conclusions().c_str());
+  return 0;
+}
+
+int Run(const Arguments& args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  ScanOptions options;
+  if (const int rc = ParseOptions(args, options)) return rc;
+  const auto scanner = Scanner::Make(options);
+  if (!scanner) return 1;
+  return options.windows.empty() ? ScanLive(*scanner) : ScanDescribed(*scanner, options.windows);
+}
+
+const bool registered =
+    RegisterVerb({"scan", "scan [--kind EXT]... [--data DIR] [--window TITLE [--child CLASS TITLE]...]...", Run});
+
+}  // namespace
+}  // namespace kwimp::cli

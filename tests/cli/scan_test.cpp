@@ -1,0 +1,205 @@
+// kwimp-cli scan over described windows, run as a program: what the foreground scan makes of
+// IDE frames, embed editors and other programs' windows, and what it keeps between them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/errors.h"
+#include "store/store.h"
+#include "tests/cli/run_cli.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using kwimp::testing::CliRun;
+using kwimp::testing::RunCli;
+using kwimp::testing::TempDir;
+using Args = std::vector<std::string>;
+
+Args Join(Args a, const Args& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The children of an embed editor: its client and tool bar, then buttons and graphics.
+Args EmbedChildren(int count) {
+  Args args{"--child", "ClaAslNonMDIClient", "", "--child", "ClaToolBar", ""};
+  for (int i = 2; i < count; ++i) args.insert(args.end(), {"--child", i % 2 ? "ClaGraphic" : "ClaButton", ""});
+  return args;
+}
+
+// The line of a scan that found nothing and had nothing from earlier windows.
+const std::string kNothing =
+    R"({"target": false, "extension": "", "AppName": "", "AppFile": "", "SrceName": "", "SrcePath": "", "SrceFile": "", "SrceExt": "", "kind": ""})"
+    "\n";
+
+struct ScanCase {
+  const char* name;
+  Args args;        // after "scan"
+  std::string out;  // one line per --window
+};
+
+class ScanTest : public ::testing::TestWithParam<ScanCase> {
+ protected:
+  TempDir dir_;
+};
+
+TEST_P(ScanTest, PrintsWhatTheScanConcludes) {
+  const CliRun run = RunCli(dir_, Join({"scan"}, GetParam().args));
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(run.out, GetParam().out);
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScanTest,
+    ::testing::Values(
+        ScanCase{"IdeFrameWithEditor",
+                 {"--kind", "CLW", "--window", "Clarion for Windows (MYAPP.APP)", "--child", "MDIClient", "",
+                  "--child", "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW"},
+                 R"({"target": true, "extension": "CLW", "AppName": "MYAPP", "AppFile": "MYAPP.APP", "SrceName": "MAIN", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\MAIN.CLW", "SrceExt": "CLW", "kind": "CLW"})"
+                 "\n"},
+        ScanCase{"ExtensionWithoutKindIsNoTarget",
+                 {"--window", "Clarion for Windows (MYAPP.APP)", "--child", "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW"},
+                 R"({"target": false, "extension": "CLW", "AppName": "MYAPP", "AppFile": "MYAPP.APP", "SrceName": "MAIN", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\MAIN.CLW", "SrceExt": "CLW", "kind": ""})"
+                 "\n"},
+        ScanCase{"BlanksInThePathAndKindsIgnoringCase",
+                 {"--kind", "clw", "--window", "Clarion 4 (X.APP)", "--child", "clawinEdit", "C:\\My Apps\\X.CLW"},
+                 R"({"target": true, "extension": "CLW", "AppName": "X", "AppFile": "X.APP", "SrceName": "X", "SrcePath": "Apps\\", "SrceFile": "Apps\\X.CLW", "SrceExt": "CLW", "kind": "clw"})"
+                 "\n"},
+        ScanCase{"ShortExtensionEndsAtABlank",
+                 {"--kind", "CLW", "--kind", "H", "--window", "Clarion 4 (P.APP)", "--child", "CLAWIN", "A.H B"},
+                 R"({"target": true, "extension": "H", "AppName": "P", "AppFile": "P.APP", "SrceName": "A", "SrcePath": "", "SrceFile": "A.H", "SrceExt": "H", "kind": "H"})"
+                 "\n"},
+        ScanCase{"EditorTitleWithoutExtension",
+                 {"--kind", "CLW", "--window", "Clarion 4 (P.APP)", "--child", "ClaWin", "Untitled"},
+                 R"({"target": false, "extension": "", "AppName": "P", "AppFile": "P.APP", "SrceName": "", "SrcePath": "", "SrceFile": "", "SrceExt": "", "kind": ""})"
+                 "\n"},
+        ScanCase{"EmbedEditorOfNineTakesTheApplicationName",
+                 Join({"--kind", "EMB", "--window", "Clarion for Windows (MYAPP.APP)", "--window", "Embedded Source"},
+                      EmbedChildren(9)),
+                 R"({"target": false, "extension": "", "AppName": "MYAPP", "AppFile": "MYAPP.APP", "SrceName": "", "SrcePath": "", "SrceFile": "", "SrceExt": "", "kind": ""})"
+                 "\n"
+                 R"({"target": true, "extension": "EMB", "AppName": "MYAPP", "AppFile": "MYAPP.APP", "SrceName": "MYAPP", "SrcePath": "", "SrceFile": "MYAPP.EMB", "SrceExt": "EMB", "kind": "EMB"})"
+                 "\n"},
+        ScanCase{"DefinitionEditorOfEighteenIsTpw",
+                 Join({"--kind", "EMB", "--kind", "TPW", "--window", "Clarion 4 (B.APP)", "--window", "definition of Main"},
+                      EmbedChildren(18)),
+                 R"({"target": false, "extension": "", "AppName": "B", "AppFile": "B.APP", "SrceName": "", "SrcePath": "", "SrceFile": "", "SrceExt": "", "kind": ""})"
+                 "\n"
+                 R"({"target": true, "extension": "TPW", "AppName": "B", "AppFile": "B.APP", "SrceName": "B", "SrcePath": "", "SrceFile": "B.TPW", "SrceExt": "TPW", "kind": "TPW"})"
+                 "\n"},
+        ScanCase{"NotQuiteAnEmbedEditor",
+                 Join(Join(Join({"--kind", "EMB", "--window", "Ten"}, EmbedChildren(10)), Join({"--window", "Eight"}, EmbedChildren(8))),
+                      Join(Join({"--window", "Last child is no button"}, EmbedChildren(8)), {"--child", "ClaEdit", "x"})),
+                 kNothing + kNothing + kNothing},
+        ScanCase{"WindowsOfOtherPrograms",
+                 {"--kind", "CLW", "--window", "bash - Terminal", "--child", "VteTerminal", "bash", "--window",
+                  "clarion 4 (X.APP)", "--child", "ClaWin", "C:\\A.CLW", "--window", ""},
+                 kNothing + kNothing + kNothing},
+        ScanCase{"StateKeptBetweenWindows",
+                 {"--kind", "CLW",
+                  "--window", "Clarion 4 (APP.APP)", "--child", "ClaWin", "C:\\SRC\\A.CLW",
+                  "--window", "Clarion 4 (APP.APP)", "--child", "ClaWin", "C:\\SRC\\B.CLW",
+                  "--window", "bash - Terminal",
+                  "--window", "Clarion 4 (APP.APP)", "--child", "ClaWin", "C:\\SRC\\C.INC",
+                  "--window", "Clarion 4 (APP.APP)", "--child", "ClaWin", "C:\\SRC\\C.INC",
+                  "--window", "Clarion 4 (APP.APP)", "--child", "ClaWin", "C:\\SRC\\A.CLW"},
+                 R"({"target": true, "extension": "CLW", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "A", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\A.CLW", "SrceExt": "CLW", "kind": "CLW"})"
+                 "\n"
+                 R"({"target": true, "extension": "CLW", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "B", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\B.CLW", "SrceExt": "CLW", "kind": "CLW"})"
+                 "\n"
+                 R"({"target": false, "extension": "CLW", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "B", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\B.CLW", "SrceExt": "CLW", "kind": "CLW"})"
+                 "\n"
+                 R"({"target": false, "extension": "INC", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "C", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\C.INC", "SrceExt": "INC", "kind": ""})"
+                 "\n"
+                 R"({"target": false, "extension": "INC", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "C", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\C.INC", "SrceExt": "INC", "kind": ""})"
+                 "\n"
+                 R"({"target": true, "extension": "CLW", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "A", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\A.CLW", "SrceExt": "CLW", "kind": "CLW"})"
+                 "\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ScanError {
+  const char* name;
+  Args args;  // after "scan"; "@DIR" stands for the test's directory
+  int exit;
+  std::string errStart;
+};
+
+class ScanErrorTest : public ::testing::TestWithParam<ScanError> {
+ protected:
+  TempDir dir_;
+};
+
+TEST_P(ScanErrorTest, ExplainsAndScansNothing) {
+  Args args = GetParam().args;
+  for (auto& a : args)
+    if (a == "@DIR") a = dir_.path().string();
+  const CliRun run = RunCli(dir_, Join({"scan"}, args));
+  EXPECT_EQ(run.exit, GetParam().exit);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.substr(0, GetParam().errStart.size()), GetParam().errStart) << run.err;
+  EXPECT_EQ(run.err.find("usage: kwimp-cli scan") != std::string::npos, GetParam().exit == 2) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ScanErrorTest,
+    ::testing::Values(
+        ScanError{"WindowWithoutTitle", {"--window"}, 2, "kwimp-cli scan: --window needs a value\n"},
+        ScanError{"ChildBeforeWindow", {"--child", "ClaWin", "C:\\A.CLW", "--window", "Clarion 4 (A.APP)"}, 2,
+                  "kwimp-cli scan: --child comes after"},
+        ScanError{"ChildWithoutTitle", {"--window", "Clarion 4 (A.APP)", "--child", "ClaWin"}, 2,
+                  "kwimp-cli scan: --child needs a class and a title\n"},
+        ScanError{"UnknownOption", {"--frame", "x", "--window", "W"}, 2, "kwimp-cli scan: unknown option --frame\n"},
+        ScanError{"StrayWord", {"--window", "W", "MAIN.CLW"}, 2, "kwimp-cli scan: unexpected word"},
+        ScanError{"KindTooLong", {"--kind", "CLWX", "--window", "W"}, 2, "kwimp-cli scan: --kind wants"},
+        ScanError{"KindEmpty", {"--kind", "", "--window", "W"}, 2, "kwimp-cli scan: --kind wants"},
+        ScanError{"KindTwice", {"--kind", "CLW", "--kind", "clw", "--window", "W"}, 2, "kwimp-cli scan: --kind clw is given twice"},
+        ScanError{"KindsAndData", {"--kind", "CLW", "--data", "@DIR", "--window", "W"}, 2, "kwimp-cli scan: --kind and --data"},
+        ScanError{"DataWithoutKindFile", {"--data", "@DIR", "--window", "W"}, 1,
+                  "kwimp-cli scan: cannot open the Kind file in"},
+        ScanError{"DataDirectoryMissing", {"--data", "/nonexistent/kwimp", "--window", "W"}, 1,
+                  "kwimp-cli scan: cannot open the Kind file in \"/nonexistent/kwimp\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScanData, KindsComeFromTheDataDirectoryWhichStaysAsItWas) {
+  TempDir dir;
+  std::string kindFile;
+  {
+    kwimp::store::Store records(dir.path());
+    kindFile = records.PathOf(kwimp::store::File::Kind).string();
+    ASSERT_EQ(records.CreateLibraryFile(kwimp::store::File::Kind), kwimp::store::kNoError);
+    ASSERT_EQ(records.OpenFile(kwimp::store::File::Kind), kwimp::store::kNoError);
+    records.Kind() = {2, "CLW", "Clarion Source", 300, 40, 150, 400, 0};
+    ASSERT_EQ(records.AddRecord(kwimp::store::File::Kind), kwimp::store::kNoError);
+    records.Kind() = {5, "inc", "Include", 0, 0, 0, 0, 0};
+    ASSERT_EQ(records.AddRecord(kwimp::store::File::Kind), kwimp::store::kNoError);
+  }
+  const std::string before = TempDir::Read(kindFile);
+  ASSERT_FALSE(before.empty());
+
+  const CliRun run = RunCli(dir, {"scan", "--data", dir.path().string(),
+                                  "--window", "Clarion 4 (A.APP)", "--child", "ClaWin", "C:\\A.CLW",
+                                  "--window", "Clarion 4 (A.APP)", "--child", "ClaWin", "C:\\A.INC",
+                                  "--window", "Clarion 4 (A.APP)", "--child", "ClaWin", "C:\\A.EQU"});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(run.out,
+            R"({"target": true, "extension": "CLW", "AppName": "A", "AppFile": "A.APP", "SrceName": "A", "SrcePath": "C:\\", "SrceFile": "C:\\A.CLW", "SrceExt": "CLW", "kind": "CLW"})"
+            "\n"
+            R"({"target": true, "extension": "INC", "AppName": "A", "AppFile": "A.APP", "SrceName": "A", "SrcePath": "C:\\", "SrceFile": "C:\\A.INC", "SrceExt": "INC", "kind": "inc"})"
+            "\n"
+            R"({"target": false, "extension": "EQU", "AppName": "A", "AppFile": "A.APP", "SrceName": "A", "SrcePath": "C:\\", "SrceFile": "C:\\A.EQU", "SrceExt": "EQU", "kind": ""})"
+            "\n");
+  EXPECT_EQ(TempDir::Read(kindFile), before);
+}
+
+TEST(ScanLive, WithoutDisplayFailsInOneLine) {
+  TempDir dir;
+  const CliRun run = RunCli(dir, {"scan"}, {"DISPLAY"});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "kwimp-cli scan: no X display to scan (DISPLAY is not set)\n");
+}
+
+}  // namespace
