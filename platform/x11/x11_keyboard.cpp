@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,12 +32,14 @@ struct Stroke {
 // How long a remapped spare keycode keeps its character after the last key, so that programs
 // that look the mapping up late still read the right one.
 constexpr std::chrono::milliseconds kRemapLinger{100};
+constexpr std::chrono::milliseconds kRemapSettle{20};
 
 }  // namespace
 
 struct X11Keyboard::Impl {
   DisplayPtr display;  // after construction used by the worker only
-  std::chrono::microseconds interval;
+  std::chrono::microseconds fixedInterval;
+  std::chrono::microseconds interval{0};  // of the current run of deliveries
 
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
@@ -91,7 +95,32 @@ struct X11Keyboard::Impl {
     }
   }
 
+  // Wine names the class of every window it makes "Wine".
+  bool FocusIsWine() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d(), &focus, &revert);
+    for (Window w = focus; w != 0 && w != PointerRoot && w != DefaultRootWindow(d());) {
+      XClassHint hint{};
+      if (XGetClassHint(d(), w, &hint)) {
+        const bool wine = hint.res_class && std::string_view(hint.res_class) == "Wine";
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+        return wine;
+      }
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(d(), w, &root, &parent, &children, &count)) return false;
+      if (children) XFree(children);
+      w = parent;
+    }
+    return false;
+  }
+
   void BeginDeliveries() {
+    interval = fixedInterval >= std::chrono::microseconds{0} ? fixedInterval
+               : FocusIsWine()                                ? kWineKeyInterval
+                                                              : kNativeKeyInterval;
     ReadMapping();
     XkbStateRec state{};
     XkbGetState(d(), XkbUseCoreKbd, &state);
@@ -175,6 +204,9 @@ struct X11Keyboard::Impl {
     KeySym syms[2] = {keysym, keysym};
     XChangeKeyboardMapping(d(), keycode, 2, syms, 1);
     XSync(d(), False);
+    // Programs look the new mapping up when they read its notice; at full pace the key would
+    // otherwise overtake that, and a spare's earlier key could be read with the new character.
+    std::this_thread::sleep_for(kRemapSettle);
     mapping.Set(keycode, keysym);
     remapped[keycode] = keysym;
     return KeyChoice{keycode, false};
@@ -200,7 +232,9 @@ struct X11Keyboard::Impl {
     return true;
   }
 
-  void Pause() const { std::this_thread::sleep_for(interval / 2); }
+  void Pause() const {
+    if (interval.count() > 0) std::this_thread::sleep_for(interval / 2);
+  }
 
   void Deliver(const Stroke& stroke) {
     ReleaseHeldModifiers();
@@ -237,7 +271,7 @@ struct X11Keyboard::Impl {
 
 X11Keyboard::X11Keyboard(const std::string& displayName, std::chrono::microseconds keyInterval)
     : impl_(std::make_unique<Impl>()) {
-  impl_->interval = keyInterval;
+  impl_->fixedInterval = keyInterval;
   impl_->display = Connect(displayName);
   int event = 0, error = 0, major = 0, minor = 0;
   if (impl_->display && !XTestQueryExtension(impl_->d(), &event, &error, &major, &minor))

@@ -11,13 +11,17 @@ namespace kwimp::x11 {
 
 class X11Keyboard final : public keyboard::Keyboard {
  public:
-  // One key (press and release) every 10 ms, 100 keys a second: a program under Wine absorbs
-  // about 150 a second and falls behind, dropping keys, when flooded beyond that; native
-  // programs take far more. A macro of a thousand characters then takes ten seconds.
-  static constexpr std::chrono::microseconds kDefaultKeyInterval{10000};
+  // The pace follows the window that has the focus when a run of keys begins. A program under
+  // Wine absorbs about 150 keys a second and falls behind, dropping keys, when flooded beyond
+  // that: it gets one key (press and release) every 10 ms. A native X program reads its keys
+  // from the server's queue, which loses nothing: it gets them as fast as the server takes them.
+  static constexpr std::chrono::microseconds kWineKeyInterval{10000};
+  static constexpr std::chrono::microseconds kNativeKeyInterval{0};
+  static constexpr std::chrono::microseconds kFollowTarget{-1};
 
+  // `keyInterval` fixes the pace for every window; kFollowTarget chooses it by the target.
   explicit X11Keyboard(const std::string& displayName = {},
-                       std::chrono::microseconds keyInterval = kDefaultKeyInterval);
+                       std::chrono::microseconds keyInterval = kFollowTarget);
   // Drops what is not delivered yet; leaves Caps Lock, the keyboard mapping and the modifiers as
   // the user had them.
   ~X11Keyboard() override;
