@@ -5,7 +5,8 @@
 //           [--no-service]
 //
 // Without --child it holds an MDI client and an editor titled C:\DEMO\MAIN.CLW; without --log it
-// logs to standard output. The frame also shows what was typed (ASCII only), for the demo.
+// logs to standard output. The frame also shows what was typed (ASCII only), for the demo; it is
+// drawn again once a burst of keys is logged, so that drawing does not hold up a fast typist.
 //
 // While it runs it offers the IDE's local conversation "ClarionWin", which the tool opens and
 // closes at once to learn that an IDE runs; it accepts no commands. --no-service leaves it out,
@@ -248,12 +249,17 @@ int main(int argc, char** argv) {
   XFlush(d);
 
   pollfd connection{ConnectionNumber(d), POLLIN, 0};
+  // The frame is drawn again once the keys that came in one burst are logged, not after every
+  // key, so that drawing never holds up the log of a fast typist.
+  bool redraw = false;
   while (!quitRequested) {
     if (reloadRequested) {
       reloadRequested = 0;
       Reload(d, options, frame, children);
     }
     if (XPending(d) == 0) {
+      if (redraw) typed.Draw(d, frame, gc, y + 20);
+      redraw = false;
       poll(&connection, 1, 50);
       continue;
     }
@@ -262,10 +268,10 @@ int main(int argc, char** argv) {
     if (event.type == MapNotify && event.xmap.window == frame) {
       XSetInputFocus(d, frame, RevertToParent, CurrentTime);
     } else if (event.type == Expose && event.xexpose.count == 0) {
-      typed.Draw(d, frame, gc, y + 20);
+      redraw = true;
     } else if (event.type == KeyPress) {
       LogKey(log, event.xkey, typed);
-      typed.Draw(d, frame, gc, y + 20);
+      redraw = true;
     } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
       break;
     } else if (event.type == MappingNotify) {

@@ -1,0 +1,485 @@
+// Typing into the IDE and following it while idle, on a private Xvfb + openbox with the
+// stand-in IDE (tests/fakeide) in front.
+//
+// Typing: a 2,000-character mixed text through our XTest keyboard, at its default pace and with
+// no pace, and through `xdotool type --delay 0` (the yardstick, measured in the same run); each
+// timed from the start until the stand-in has logged the last character. The logged text is
+// compared with the input. Goal: at least 5 times xdotool's rate, nothing lost or reordered.
+//
+// Idle tracking: IdeTracker::Tick every half second, as the main window does, for
+// $KWIMP_BENCH_SECONDS seconds (60 unless set); the process's CPU time (user + system) as a
+// share of one core. Goal: under 0.5 %.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/conversation.h"
+#include "platform/fake/memory_clipboard.h"
+#include "platform/text.h"
+#include "platform/x11/utf8.h"
+#include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_window_system.h"
+#include "playback/tracking/ide_tracking.h"
+#include "tests/platform_x11/x_session.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using kwimp::testing::ChildProcess;
+using kwimp::testing::Eventually;
+using kwimp::window_system::kNoWindow;
+using kwimp::window_system::WindowHandle;
+
+constexpr std::size_t kTextLength = 2000;
+constexpr double kRateGoal = 5.0;        // times xdotool's rate
+constexpr double kIdleCpuGoal = 0.5;     // percent of one core
+constexpr auto kStall = 3s;              // no further key for this long: the rest is lost
+constexpr auto kTickInterval = 500ms;    // the main window's timer
+constexpr char kIdeTitle[] = "Clarion for Windows (BENCH.APP)";
+constexpr char kMainTitle[] = "Kwimp on Clarion Source !";
+
+// What the summary after the table says, in the order the cases ran.
+std::vector<std::string> summary;
+
+void Note(const std::string& line) { summary.push_back(line); }
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return buffer;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text and what came of it
+
+// Text as a program holds it: words in both cases, digits, punctuation with every kind of
+// bracket, blanks, line breaks and letters the US layout lacks (typed through remapped keys).
+std::u32string MixedText() {
+  static constexpr std::u32string_view kPools[] = {
+      U"abcdefghijklmnopqrstuvwxyz", U"ABCDEFGHIJKLMNOPQRSTUVWXYZ", U"0123456789",
+      U"()[]{}!@#$%^&*-_=+;:'\",.<>/?\\|`~", U" ", U"\n", U"\u00E9\u00FC\u20AC\u00C4\u00DF"};
+  static constexpr int kPercent[] = {50, 10, 8, 12, 14, 3, 3};
+  std::u32string text = U"Mixed (text) [with] {braces}! @home #1 \u00E9 \u00FC \u20AC\n";
+  std::mt19937 random(20261220);
+  while (text.size() < kTextLength) {
+    int roll = static_cast<int>(random() % 100);
+    std::size_t pool = 0;
+    while (roll >= kPercent[pool]) roll -= kPercent[pool++];
+    text += kPools[pool][random() % kPools[pool].size()];
+  }
+  return text;
+}
+
+std::string Utf8(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) kwimp::x11::AppendUtf8(out, c);
+  return out;
+}
+
+// The text one logged key produced. Each key has a line of its own ("keysym<TAB>text<TAB>
+// modifiers"), so a field of a lone backslash is that character and longer ones starting with
+// a backslash are escapes. Return and Linefeed are both line breaks: xdotool types a newline as
+// Linefeed.
+std::string ProducedText(const std::string& field) {
+  if (field.size() < 2 || field[0] != '\\') return field;
+  switch (field[1]) {
+    case 'r': return "\n";
+    case 't': return "\t";
+    case 'b': return "\b";
+    case 'e': return "\x1B";
+    case 'x': return std::string(1, static_cast<char>(std::strtoul(field.c_str() + 2, nullptr, 16)));
+    default: return field;
+  }
+}
+
+// What the stand-in logged after the moment this reader was made.
+class KeyLog {
+ public:
+  explicit KeyLog(std::string path) : path_(std::move(path)) {
+    std::error_code error;
+    offset_ = std::filesystem::file_size(path_, error);
+    if (error) offset_ = 0;
+  }
+
+  // Appends the characters of the keys logged since the last call.
+  void ReadNew(std::u32string& produced) {
+    std::ifstream in(path_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset_));
+    const std::string fresh{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t complete = fresh.rfind('\n');
+    if (complete == std::string::npos) return;
+    offset_ += complete + 1;
+    std::istringstream lines(fresh.substr(0, complete + 1));
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t start = line.find('\t');
+      if (start == std::string::npos) continue;
+      const std::string text = ProducedText(line.substr(start + 1, line.find('\t', start + 1) - start - 1));
+      for (std::size_t i = 0; i < text.size();)
+        if (const auto c = kwimp::x11::NextCodePoint(text, i)) produced += *c;
+    }
+  }
+
+ private:
+  std::string path_;
+  std::uintmax_t offset_ = 0;
+};
+
+// Characters missing altogether, characters that arrived but out of place, and characters that
+// were never typed (a key read through the wrong mapping is one missing and one extra).
+struct Faults {
+  std::size_t lost = 0, reordered = 0, extra = 0;
+  std::u32string missing;  // the lost characters, in code point order
+  bool None() const { return lost == 0 && reordered == 0 && extra == 0; }
+};
+
+std::size_t LongestCommonSubsequence(const std::u32string& a, const std::u32string& b) {
+  std::vector<std::size_t> previous(b.size() + 1), row(b.size() + 1);
+  for (char32_t ca : a) {
+    for (std::size_t j = 0; j < b.size(); ++j)
+      row[j + 1] = ca == b[j] ? previous[j] + 1 : std::max(previous[j + 1], row[j]);
+    std::swap(previous, row);
+  }
+  return previous[b.size()];
+}
+
+Faults Compare(const std::u32string& input, const std::u32string& produced) {
+  std::map<char32_t, long> balance;
+  for (char32_t c : input) ++balance[c];
+  for (char32_t c : produced) --balance[c];
+  Faults f;
+  for (const auto& [c, n] : balance) {
+    (n > 0 ? f.lost : f.extra) += static_cast<std::size_t>(std::labs(n));
+    if (n > 0) f.missing.append(static_cast<std::size_t>(n), c);
+  }
+  // Every input character outside the longest common run that is not lost came out of order.
+  f.reordered = input.size() - LongestCommonSubsequence(input, produced) - f.lost;
+  return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The desktop all cases share
+
+class Desktop {
+ public:
+  Desktop() {
+    // The stand-ins offer the IDE's service under a name that is one per user: this folder
+    // keeps them from other programs, and theirs from us.
+    setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1);
+    if (const std::string missing = kwimp::testing::XSession::MissingPrograms(); !missing.empty()) {
+      error_ = "needs " + missing + " (not installed)";
+      return;
+    }
+    session_ = std::make_unique<kwimp::testing::XSession>();
+    if (!session_->Started()) {
+      error_ = session_->Error();
+      return;
+    }
+    windows_ = std::make_unique<kwimp::x11::X11WindowSystem>(Display());
+    probe_ = std::make_unique<kwimp::testing::XProbe>(Display());
+    ide_ = StartWindow(ideProcess_, {"--title", kIdeTitle, "--log", log_});
+    if (ide_ == kNoWindow) error_ = "the stand-in IDE did not appear";
+  }
+
+  const std::string& Error() const { return error_; }
+  const std::string& Display() const { return session_->Display(); }
+  const std::string& Log() const { return log_; }
+  WindowHandle Ide() const { return ide_; }
+
+  // Starts a stand-in window titled by `args` ("--title", TITLE, ...) and waits for its frame.
+  WindowHandle StartWindow(ChildProcess& process, std::vector<std::string> args) {
+    const std::string title = args.at(1);
+    args.insert(args.begin(), KWIMP_FAKEIDE);
+    process = ChildProcess(args);
+    WindowHandle frame = kNoWindow;
+    Eventually([&] {
+      for (WindowHandle w : windows_->TopLevelWindows())
+        if (windows_->Title(w) == title) frame = w;
+      return frame != kNoWindow;
+    });
+    return frame;
+  }
+
+  // Brings the stand-in IDE to the front and waits until it has the keyboard focus.
+  bool FocusIde() {
+    windows_->Activate(ide_);
+    return Eventually([&] { return windows_->Foreground() == ide_ && probe_->FocusWindow() == ide_; });
+  }
+
+ private:
+  kwimp::testing::TempDir dir_;
+  std::string log_ = dir_.File("keys.log");
+  std::string error_;
+  std::unique_ptr<kwimp::testing::XSession> session_;
+  std::unique_ptr<kwimp::x11::X11WindowSystem> windows_;
+  std::unique_ptr<kwimp::testing::XProbe> probe_;
+  ChildProcess ideProcess_;
+  WindowHandle ide_ = kNoWindow;
+};
+
+// Started by the first case that needs it, stopped at exit.
+Desktop* ReadyDesktop(benchmark::State& state) {
+  static Desktop desktop;
+  if (!desktop.Error().empty()) {
+    state.SkipWithError(desktop.Error().c_str());
+    return nullptr;
+  }
+  if (!desktop.FocusIde()) {
+    state.SkipWithError("the stand-in IDE did not get the keyboard focus");
+    return nullptr;
+  }
+  return &desktop;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typing
+
+struct Delivery {
+  double seconds = 0;  // from the start until the last character arrived
+  std::u32string produced;
+};
+
+// Runs `type` and waits until the stand-in has logged `expected` characters, or nothing more
+// has come for kStall.
+Delivery TimeDelivery(const Desktop& desktop, std::size_t expected, const std::function<void()>& type) {
+  KeyLog log(desktop.Log());
+  Delivery d;
+  const auto start = Clock::now();
+  auto last = start;
+  type();
+  while (d.produced.size() < expected && Clock::now() - last < kStall) {
+    std::this_thread::sleep_for(1ms);
+    const std::size_t before = d.produced.size();
+    log.ReadNew(d.produced);
+    if (d.produced.size() != before) last = Clock::now();
+  }
+  d.seconds = std::chrono::duration<double>(last - start).count();
+  return d;
+}
+
+std::optional<double> xdotoolRate;  // characters per second, the latest yardstick run
+std::optional<double> unpacedRate;  // the same for our keyboard with no pace
+
+// Counters and a summary line for one typing run; its rate, or nothing when no key arrived.
+std::optional<double> Report(benchmark::State& state, const char* name, const std::u32string& input,
+                             const Delivery& d) {
+  if (d.produced.empty()) return std::nullopt;
+  const Faults f = Compare(input, d.produced);
+  const double rate = static_cast<double>(input.size()) / d.seconds;
+  state.SetIterationTime(d.seconds);
+  state.counters["chars_per_s"] = rate;
+  state.counters["lost"] = static_cast<double>(f.lost);
+  state.counters["reordered"] = static_cast<double>(f.reordered);
+  state.counters["extra"] = static_cast<double>(f.extra);
+  std::string line = Format("%-26s %6.0f chars/s in %6.3f s, lost %zu, reordered %zu, extra %zu", name, rate,
+                            d.seconds, f.lost, f.reordered, f.extra);
+  if (!f.missing.empty()) line += " (missing: " + Utf8(f.missing.substr(0, 12)) + ")";
+  if (!xdotoolRate) {
+    Note(line + ", the yardstick");
+  } else {
+    const double ratio = rate / *xdotoolRate;
+    state.counters["x_xdotool"] = ratio;
+    Note(line + Format(", %.2fx xdotool: goal (%.0fx, nothing lost or reordered) ", ratio, kRateGoal) +
+         (ratio >= kRateGoal && f.None() ? "met" : "NOT MET"));
+  }
+  return rate;
+}
+
+void BM_TypeXdotool(benchmark::State& state) {
+  Desktop* desktop = ReadyDesktop(state);
+  if (!desktop) return;
+  const std::u32string text = MixedText();
+  for (auto _ : state) {
+    ChildProcess xdotool;
+    const Delivery d = TimeDelivery(*desktop, text.size(), [&] {
+      xdotool = ChildProcess({"xdotool", "type", "--delay", "0", "--", Utf8(text)});
+    });
+    xdotoolRate.reset();
+    xdotoolRate = Report(state, "xdotool type --delay 0", text, d);
+    if (!xdotoolRate) {
+      state.SkipWithError("xdotool typed nothing (is it installed?)");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_TypeXdotool)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// `pace` empty: the keyboard's own default.
+void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::microseconds> pace, const char* name) {
+  Desktop* desktop = ReadyDesktop(state);
+  if (!desktop) return;
+  const std::u32string text = MixedText();
+  const bool unpaced = pace == std::chrono::microseconds{0};
+  for (auto _ : state) {
+    const auto keyboard = pace ? std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display(), *pace)
+                               : std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display());
+    if (!keyboard->Available()) {
+      state.SkipWithError("no XTest on the private X server");
+      break;
+    }
+    const Delivery d = TimeDelivery(*desktop, text.size(), [&] { keyboard->InjectText(Utf8(text)); });
+    // The next case starts with the spare keycodes given back.
+    keyboard->WaitUntilDelivered(10s);
+    const auto rate = Report(state, name, text, d);
+    if (!rate) {
+      state.SkipWithError("nothing arrived");
+      break;
+    }
+    if (unpaced) unpacedRate = rate;
+    if (!unpaced && unpacedRate && *rate < 0.8 * *unpacedRate)
+      Note(Format("  The pace holds it back: with no pace the same keyboard typed %.0f chars/s.", *unpacedRate));
+  }
+}
+BENCHMARK_CAPTURE(BM_TypeX11Keyboard, zero_pace, std::chrono::microseconds{0}, "X11Keyboard, no pace")
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeX11Keyboard, default_pace, std::nullopt, "X11Keyboard, default pace")
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One key per 10 ms, the pace that a target under Wine takes without losing keys.
+BENCHMARK_CAPTURE(BM_TypeX11Keyboard, wine_pace, std::chrono::microseconds{10000}, "X11Keyboard, 10 ms a key")
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// Idle tracking
+
+// A main window that is shown and stays where it is.
+class IdleMain final : public kwimp::playback::TrackedWindow {
+ public:
+  explicit IdleMain(WindowHandle handle) : handle_(handle) {}
+  WindowHandle Handle() const override { return handle_; }
+  bool IsMinimized() const override { return false; }
+  bool DiagnosticsShown() const override { return false; }
+  kwimp::window_system::Rect Geometry() const override { return {300, 40, 150, 400}; }
+  void MoveAndSize(const kwimp::window_system::Rect&) override {}
+  void SetTitle(const std::string&) override {}
+  void SetIcon(const std::string&) override {}
+  void Minimize() override {}
+  void Restore() override {}
+  void SetClipboardButtonEnabled(bool) override {}
+  void RebuildTree() override {}
+  void RunOptions() override {}
+
+ private:
+  WindowHandle handle_;
+};
+
+class MemoryKinds final : public kwimp::playback::KindFile {
+ public:
+  explicit MemoryKinds(std::vector<kwimp::store::KindRecord> kinds) : kinds_(std::move(kinds)) {}
+  bool ReadByExtension(kwimp::store::KindRecord& record) override {
+    for (const auto& k : kinds_)
+      if (kwimp::text::EqualNoCase(k.extension, record.extension)) {
+        record = k;
+        return true;
+      }
+    return false;
+  }
+  void Rewrite(const kwimp::store::KindRecord&) override {}
+
+ private:
+  std::vector<kwimp::store::KindRecord> kinds_;
+};
+
+std::chrono::duration<double> TrackingDuration() {
+  constexpr double kDefault = 60;
+  const char* value = std::getenv("KWIMP_BENCH_SECONDS");
+  if (!value || !*value) return std::chrono::duration<double>(kDefault);
+  char* end = nullptr;
+  const double seconds = std::strtod(value, &end);
+  if (*end != '\0' || !(seconds > 0 && seconds <= 3600)) {
+    std::fprintf(stderr, "KWIMP_BENCH_SECONDS=%s is not a number of seconds up to 3600; using %.0f\n", value,
+                 kDefault);
+    return std::chrono::duration<double>(kDefault);
+  }
+  return std::chrono::duration<double>(seconds);
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_IdleTracking(benchmark::State& state) {
+  Desktop* desktop = ReadyDesktop(state);
+  if (!desktop) return;
+  // The palette as a window of its own, so that the scan looks through its children as it must.
+  ChildProcess paletteProcess;
+  const WindowHandle palette = desktop->StartWindow(
+      paletteProcess, {"--title", kMainTitle, "--class", "kwimp", "--no-service", "--child", "QWidget=tree"});
+  if (palette == kNoWindow || !desktop->FocusIde()) {
+    state.SkipWithError("the stand-in palette did not appear or the IDE did not come to the front");
+    return;
+  }
+  kwimp::x11::X11WindowSystem windows(desktop->Display());
+  kwimp::fake::MemoryClipboard clipboard;
+  clipboard.text = "LOOP";
+  IdleMain main(palette);
+  MemoryKinds kinds({{2, "CLW", "Clarion Source", 300, 40, 150, 400, 0}});
+  kwimp::store::KindRecord currentKind;
+  kwimp::playback::IdeContext context;
+  kwimp::playback::IdeTracker tracker(context, {windows, clipboard, main, kinds, currentKind,
+                                                [] { return kwimp::conversation::IsOffered("ClarionWin"); }});
+  const auto queueEmpty = [] { return true; };
+  const auto duration = TrackingDuration();
+
+  for (auto _ : state) {
+    // The first tick finds the IDE and switches the kind; the ticks after it are the idle ones.
+    tracker.Tick(queueEmpty);
+    if (context.TargetWindow != desktop->Ide()) {
+      state.SkipWithError("tracking did not find the stand-in IDE");
+      break;
+    }
+    const double cpuBefore = CpuSeconds();
+    const auto start = Clock::now();
+    int ticks = 0;
+    for (auto next = start + kTickInterval; next - start <= duration; next += kTickInterval, ++ticks) {
+      std::this_thread::sleep_until(next);
+      tracker.Tick(queueEmpty);
+    }
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    if (context.TargetWindow != desktop->Ide()) {
+      state.SkipWithError("tracking lost the stand-in IDE on the way");
+      break;
+    }
+    const double percent = 100 * cpu / wall;
+    state.SetIterationTime(wall);
+    state.counters["ticks"] = ticks;
+    state.counters["cpu_ms_per_tick"] = 1000 * cpu / ticks;
+    state.counters["cpu_percent_of_core"] = percent;
+    Note(Format("Idle tracking: %.3f %% of one core over %.0f s", percent, wall) +
+         Format(" (%d ticks, %.3f ms each): goal (under %.1f %%) ", ticks, 1000 * cpu / ticks, kIdleCpuGoal) +
+         (percent < kIdleCpuGoal ? "met" : "NOT MET"));
+  }
+}
+BENCHMARK(BM_IdleTracking)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!summary.empty()) std::printf("\nTyping %zu characters into the stand-in IDE, and idle tracking:\n", kTextLength);
+  for (const auto& line : summary) std::printf("  %s\n", line.c_str());
+  return 0;
+}
