@@ -101,12 +101,42 @@ TEST_F(PaletteEndToEnd, RightButtonTypesTheMacroWithItsParameterIntoTheIde) {
       << "the IDE received \"" << TypedText(dir_.File("ide.log")) << "\"";
 }
 
+TEST_F(PaletteEndToEnd, SwitchingAwayDuringPlaybackStopsTheMacro) {
+  StartIde();
+  kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
+  const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
+  ASSERT_NE(palette, window_system::kNoWindow);
+  ChildProcess other({KWIMP_FAKEIDE, "--title", "A terminal", "--log", dir_.File("other.log")});
+  const WindowHandle terminal = FindWindow([](const std::string& t) { return t == "A terminal"; });
+  ASSERT_NE(terminal, window_system::kNoWindow);
+  windows_->Activate(ideWindow_);
+  std::this_thread::sleep_for(1s);
+
+  // The second row by keyboard, then the send button at the palette's left edge.
+  const std::string p = std::to_string(palette);
+  ASSERT_EQ(Shell("xdotool mousemove --window " + p + " 50 12 click 1 && xdotool key Down && "
+                  "xdotool mousemove --window " + p + " 8 40 click 1"),
+            0);
+  ASSERT_TRUE(Eventually([&] { return TypedText(dir_.File("ide.log")) == "one"; }, 10s))
+      << "the IDE received \"" << TypedText(dir_.File("ide.log")) << "\"";
+  windows_->Activate(terminal);
+  std::this_thread::sleep_for(3s);  // two more steps would have come by now
+  EXPECT_EQ(TypedText(dir_.File("ide.log")), "one");
+  EXPECT_EQ(TypedText(dir_.File("other.log")), "") << "keys went on into the window the user turned to";
+}
+
 TEST_F(PaletteEndToEnd, PaletteMinimizesWhenTheIdeLeavesTheFrontAndComesBack) {
   StartIde();
   kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
   const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
   ASSERT_NE(palette, window_system::kNoWindow);
   XProbe probe(session_->Display());
+  // Where the user puts the palette is where it comes back for this kind.
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(Shell("xdotool windowmove " + std::to_string(palette) + " 300 200"), 0);
+  std::this_thread::sleep_for(1s);
+  const auto placed = windows_->ScreenRect(palette);
+  windows_->Activate(ideWindow_);
 
   ChildProcess other({KWIMP_FAKEIDE, "--title", "A terminal", "--log", dir_.File("other.log")});
   const WindowHandle terminal = FindWindow([](const std::string& t) { return t == "A terminal"; });
@@ -119,6 +149,9 @@ TEST_F(PaletteEndToEnd, PaletteMinimizesWhenTheIdeLeavesTheFrontAndComesBack) {
   EXPECT_TRUE(Eventually([&] { return !probe.HasState(palette, "_NET_WM_STATE_HIDDEN"); }, 10s))
       << "the palette did not come back with the IDE";
   EXPECT_EQ(windows_->Title(palette), "Kwimp on Clarion Source !");
+  EXPECT_TRUE(Eventually([&] { return windows_->ScreenRect(palette) == placed; }, 5s))
+      << "back at " << windows_->ScreenRect(palette).x << "," << windows_->ScreenRect(palette).y << " instead of "
+      << placed.x << "," << placed.y;
 }
 
 }  // namespace
