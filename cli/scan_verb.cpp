@@ -113,13 +113,18 @@ int AddKind(ScanOptions& o, const std::string& ext) {
   return 0;
 }
 
+bool IsOption(const std::string& arg) {
+  return arg == "--kind" || arg == "--data" || arg == "--window" || arg == "--child";
+}
+
 int ParseOptions(const Arguments& args, ScanOptions& o) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const std::size_t values = arg == "--child" ? 2 : 1;
-    if (arg != "--kind" && arg != "--data" && arg != "--window" && arg != "--child")
+    if (!IsOption(arg))
       return UsageError(arg.starts_with("--") ? "unknown option " + arg : "unexpected word \"" + arg + "\"");
-    if (args.size() - i - 1 < values) return UsageError(arg + (values == 2 ? " needs a class and a title" : " needs a value"));
+    const std::size_t left = args.size() - i - 1;
+    if (arg == "--child" && left < 2) return UsageError("--child needs a class and a title");
+    if (left < 1) return UsageError(arg + " needs a value");
     const std::string& value = args[++i];
     if (arg == "--kind") {
       if (const int rc = AddKind(o, value)) return rc;
@@ -200,7 +205,8 @@ int ScanLive(Scanner& scanner) {
   x11::X11WindowSystem ws;
   if (!ws.Connected()) {
     const char* display = std::getenv("DISPLAY");
-    return Fail(std::string("no X display to scan (DISPLAY is ") + (display ? "\"" + std::string(display) + "\"" : "not set") + ")");
+    const std::string which = display ? "\"" + std::string(display) + "\"" : "not set";
+    return Fail("no X display to scan (DISPLAY is " + which + ")");
   }
   const WindowHandle foreground = ws.Foreground();
   std::string children;

@@ -2,6 +2,7 @@
 // IDE frames, embed editors and other programs' windows, and what it keeps between them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,16 +30,34 @@ Args EmbedChildren(int count) {
   return args;
 }
 
-// The line of a scan that found nothing and had nothing from earlier windows.
-const std::string kNothing =
-    R"({"target": false, "extension": "", "AppName": "", "AppFile": "", "SrceName": "", "SrcePath": "", "SrceFile": "", "SrceExt": "", "kind": ""})"
-    "\n";
+// What one scan concluded, texts as the scan holds them.
+struct Seen {
+  bool target = false;
+  std::string extension{}, AppName{}, AppFile{}, SrceName{}, SrcePath{}, SrceFile{}, SrceExt{}, kind{};
+};
+
+// The line kwimp-cli prints for it; the texts here need no JSON escape but doubled backslashes.
+std::string Line(const Seen& s) {
+  const auto field = [](const char* name, std::string value) {
+    for (auto at = value.find('\\'); at != std::string::npos; at = value.find('\\', at + 2))
+      value.insert(at, 1, '\\');
+    return std::string(", \"") + name + "\": \"" + value + "\"";
+  };
+  return std::string("{\"target\": ") + (s.target ? "true" : "false") + field("extension", s.extension) +
+         field("AppName", s.AppName) + field("AppFile", s.AppFile) + field("SrceName", s.SrceName) +
+         field("SrcePath", s.SrcePath) + field("SrceFile", s.SrceFile) + field("SrceExt", s.SrceExt) +
+         field("kind", s.kind) + "}\n";
+}
+
+// A scan that found nothing and kept nothing from earlier windows.
+const std::string kNothing = Line({});
 
 struct ScanCase {
   const char* name;
   Args args;        // after "scan"
   std::string out;  // one line per --window
 };
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 class ScanTest : public ::testing::TestWithParam<ScanCase> {
  protected:
@@ -58,41 +77,44 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"IdeFrameWithEditor",
                  {"--kind", "CLW", "--window", "Clarion for Windows (MYAPP.APP)", "--child", "MDIClient", "",
                   "--child", "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW"},
-                 R"({"target": true, "extension": "CLW", "AppName": "MYAPP", "AppFile": "MYAPP.APP", "SrceName": "MAIN", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\MAIN.CLW", "SrceExt": "CLW", "kind": "CLW"})"
-                 "\n"},
+                 Line({.target = true, .extension = "CLW", .AppName = "MYAPP", .AppFile = "MYAPP.APP",
+                       .SrceName = "MAIN", .SrcePath = "C:\\SRC\\",
+                       .SrceFile = "C:\\SRC\\MAIN.CLW", .SrceExt = "CLW", .kind = "CLW"})},
         ScanCase{"ExtensionWithoutKindIsNoTarget",
                  {"--window", "Clarion for Windows (MYAPP.APP)", "--child", "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW"},
-                 R"({"target": false, "extension": "CLW", "AppName": "MYAPP", "AppFile": "MYAPP.APP", "SrceName": "MAIN", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\MAIN.CLW", "SrceExt": "CLW", "kind": ""})"
-                 "\n"},
+                 Line({.extension = "CLW", .AppName = "MYAPP", .AppFile = "MYAPP.APP",
+                       .SrceName = "MAIN", .SrcePath = "C:\\SRC\\",
+                       .SrceFile = "C:\\SRC\\MAIN.CLW", .SrceExt = "CLW"})},
         ScanCase{"BlanksInThePathAndKindsIgnoringCase",
                  {"--kind", "clw", "--window", "Clarion 4 (X.APP)", "--child", "clawinEdit", "C:\\My Apps\\X.CLW"},
-                 R"({"target": true, "extension": "CLW", "AppName": "X", "AppFile": "X.APP", "SrceName": "X", "SrcePath": "Apps\\", "SrceFile": "Apps\\X.CLW", "SrceExt": "CLW", "kind": "clw"})"
-                 "\n"},
+                 Line({.target = true, .extension = "CLW", .AppName = "X", .AppFile = "X.APP",
+                       .SrceName = "X", .SrcePath = "Apps\\",
+                       .SrceFile = "Apps\\X.CLW", .SrceExt = "CLW", .kind = "clw"})},
         ScanCase{"ShortExtensionEndsAtABlank",
                  {"--kind", "CLW", "--kind", "H", "--window", "Clarion 4 (P.APP)", "--child", "CLAWIN", "A.H B"},
-                 R"({"target": true, "extension": "H", "AppName": "P", "AppFile": "P.APP", "SrceName": "A", "SrcePath": "", "SrceFile": "A.H", "SrceExt": "H", "kind": "H"})"
-                 "\n"},
+                 Line({.target = true, .extension = "H", .AppName = "P", .AppFile = "P.APP",
+                       .SrceName = "A", .SrceFile = "A.H", .SrceExt = "H", .kind = "H"})},
         ScanCase{"EditorTitleWithoutExtension",
                  {"--kind", "CLW", "--window", "Clarion 4 (P.APP)", "--child", "ClaWin", "Untitled"},
-                 R"({"target": false, "extension": "", "AppName": "P", "AppFile": "P.APP", "SrceName": "", "SrcePath": "", "SrceFile": "", "SrceExt": "", "kind": ""})"
-                 "\n"},
+                 Line({.AppName = "P", .AppFile = "P.APP"})},
         ScanCase{"EmbedEditorOfNineTakesTheApplicationName",
                  Join({"--kind", "EMB", "--window", "Clarion for Windows (MYAPP.APP)", "--window", "Embedded Source"},
                       EmbedChildren(9)),
-                 R"({"target": false, "extension": "", "AppName": "MYAPP", "AppFile": "MYAPP.APP", "SrceName": "", "SrcePath": "", "SrceFile": "", "SrceExt": "", "kind": ""})"
-                 "\n"
-                 R"({"target": true, "extension": "EMB", "AppName": "MYAPP", "AppFile": "MYAPP.APP", "SrceName": "MYAPP", "SrcePath": "", "SrceFile": "MYAPP.EMB", "SrceExt": "EMB", "kind": "EMB"})"
-                 "\n"},
+                 Line({.AppName = "MYAPP", .AppFile = "MYAPP.APP"}) +
+                 Line({.target = true, .extension = "EMB", .AppName = "MYAPP", .AppFile = "MYAPP.APP",
+                       .SrceName = "MYAPP", .SrceFile = "MYAPP.EMB", .SrceExt = "EMB", .kind = "EMB"})},
         ScanCase{"DefinitionEditorOfEighteenIsTpw",
-                 Join({"--kind", "EMB", "--kind", "TPW", "--window", "Clarion 4 (B.APP)", "--window", "definition of Main"},
+                 Join({"--kind", "EMB", "--kind", "TPW", "--window", "Clarion 4 (B.APP)", "--window",
+                       "definition of Main"},
                       EmbedChildren(18)),
-                 R"({"target": false, "extension": "", "AppName": "B", "AppFile": "B.APP", "SrceName": "", "SrcePath": "", "SrceFile": "", "SrceExt": "", "kind": ""})"
-                 "\n"
-                 R"({"target": true, "extension": "TPW", "AppName": "B", "AppFile": "B.APP", "SrceName": "B", "SrcePath": "", "SrceFile": "B.TPW", "SrceExt": "TPW", "kind": "TPW"})"
-                 "\n"},
+                 Line({.AppName = "B", .AppFile = "B.APP"}) +
+                 Line({.target = true, .extension = "TPW", .AppName = "B", .AppFile = "B.APP",
+                       .SrceName = "B", .SrceFile = "B.TPW", .SrceExt = "TPW", .kind = "TPW"})},
         ScanCase{"NotQuiteAnEmbedEditor",
-                 Join(Join(Join({"--kind", "EMB", "--window", "Ten"}, EmbedChildren(10)), Join({"--window", "Eight"}, EmbedChildren(8))),
-                      Join(Join({"--window", "Last child is no button"}, EmbedChildren(8)), {"--child", "ClaEdit", "x"})),
+                 Join(Join(Join({"--kind", "EMB", "--window", "Ten"}, EmbedChildren(10)),
+                           Join({"--window", "Eight"}, EmbedChildren(8))),
+                      Join(Join({"--window", "Last child is no button"}, EmbedChildren(8)),
+                           {"--child", "ClaEdit", "x"})),
                  kNothing + kNothing + kNothing},
         ScanCase{"WindowsOfOtherPrograms",
                  {"--kind", "CLW", "--window", "bash - Terminal", "--child", "VteTerminal", "bash", "--window",
@@ -106,18 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "--window", "Clarion 4 (APP.APP)", "--child", "ClaWin", "C:\\SRC\\C.INC",
                   "--window", "Clarion 4 (APP.APP)", "--child", "ClaWin", "C:\\SRC\\C.INC",
                   "--window", "Clarion 4 (APP.APP)", "--child", "ClaWin", "C:\\SRC\\A.CLW"},
-                 R"({"target": true, "extension": "CLW", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "A", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\A.CLW", "SrceExt": "CLW", "kind": "CLW"})"
-                 "\n"
-                 R"({"target": true, "extension": "CLW", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "B", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\B.CLW", "SrceExt": "CLW", "kind": "CLW"})"
-                 "\n"
-                 R"({"target": false, "extension": "CLW", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "B", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\B.CLW", "SrceExt": "CLW", "kind": "CLW"})"
-                 "\n"
-                 R"({"target": false, "extension": "INC", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "C", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\C.INC", "SrceExt": "INC", "kind": ""})"
-                 "\n"
-                 R"({"target": false, "extension": "INC", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "C", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\C.INC", "SrceExt": "INC", "kind": ""})"
-                 "\n"
-                 R"({"target": true, "extension": "CLW", "AppName": "APP", "AppFile": "APP.APP", "SrceName": "A", "SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\A.CLW", "SrceExt": "CLW", "kind": "CLW"})"
-                 "\n"}),
+                 Line({.target = true, .extension = "CLW", .AppName = "APP", .AppFile = "APP.APP",
+                       .SrceName = "A", .SrcePath = "C:\\SRC\\",
+                       .SrceFile = "C:\\SRC\\A.CLW", .SrceExt = "CLW", .kind = "CLW"}) +
+                 Line({.target = true, .extension = "CLW", .AppName = "APP", .AppFile = "APP.APP",
+                       .SrceName = "B", .SrcePath = "C:\\SRC\\",
+                       .SrceFile = "C:\\SRC\\B.CLW", .SrceExt = "CLW", .kind = "CLW"}) +
+                 Line({.extension = "CLW", .AppName = "APP", .AppFile = "APP.APP",
+                       .SrceName = "B", .SrcePath = "C:\\SRC\\",
+                       .SrceFile = "C:\\SRC\\B.CLW", .SrceExt = "CLW", .kind = "CLW"}) +
+                 Line({.extension = "INC", .AppName = "APP", .AppFile = "APP.APP",
+                       .SrceName = "C", .SrcePath = "C:\\SRC\\", .SrceFile = "C:\\SRC\\C.INC", .SrceExt = "INC"}) +
+                 Line({.extension = "INC", .AppName = "APP", .AppFile = "APP.APP",
+                       .SrceName = "C", .SrcePath = "C:\\SRC\\", .SrceFile = "C:\\SRC\\C.INC", .SrceExt = "INC"}) +
+                 Line({.target = true, .extension = "CLW", .AppName = "APP", .AppFile = "APP.APP",
+                       .SrceName = "A", .SrcePath = "C:\\SRC\\",
+                       .SrceFile = "C:\\SRC\\A.CLW", .SrceExt = "CLW", .kind = "CLW"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ScanError {
@@ -126,6 +152,7 @@ struct ScanError {
   int exit;
   std::string errStart;
 };
+void PrintTo(const ScanError& c, std::ostream* os) { *os << c.name; }
 
 class ScanErrorTest : public ::testing::TestWithParam<ScanError> {
  protected:
@@ -155,8 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScanError{"StrayWord", {"--window", "W", "MAIN.CLW"}, 2, "kwimp-cli scan: unexpected word"},
         ScanError{"KindTooLong", {"--kind", "CLWX", "--window", "W"}, 2, "kwimp-cli scan: --kind wants"},
         ScanError{"KindEmpty", {"--kind", "", "--window", "W"}, 2, "kwimp-cli scan: --kind wants"},
-        ScanError{"KindTwice", {"--kind", "CLW", "--kind", "clw", "--window", "W"}, 2, "kwimp-cli scan: --kind clw is given twice"},
-        ScanError{"KindsAndData", {"--kind", "CLW", "--data", "@DIR", "--window", "W"}, 2, "kwimp-cli scan: --kind and --data"},
+        ScanError{"KindTwice", {"--kind", "CLW", "--kind", "clw", "--window", "W"}, 2,
+                  "kwimp-cli scan: --kind clw is given twice"},
+        ScanError{"KindsAndData", {"--kind", "CLW", "--data", "@DIR", "--window", "W"}, 2,
+                  "kwimp-cli scan: --kind and --data"},
         ScanError{"DataWithoutKindFile", {"--data", "@DIR", "--window", "W"}, 1,
                   "kwimp-cli scan: cannot open the Kind file in"},
         ScanError{"DataDirectoryMissing", {"--data", "/nonexistent/kwimp", "--window", "W"}, 1,
@@ -185,12 +214,12 @@ TEST(ScanData, KindsComeFromTheDataDirectoryWhichStaysAsItWas) {
                                   "--window", "Clarion 4 (A.APP)", "--child", "ClaWin", "C:\\A.EQU"});
   EXPECT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(run.out,
-            R"({"target": true, "extension": "CLW", "AppName": "A", "AppFile": "A.APP", "SrceName": "A", "SrcePath": "C:\\", "SrceFile": "C:\\A.CLW", "SrceExt": "CLW", "kind": "CLW"})"
-            "\n"
-            R"({"target": true, "extension": "INC", "AppName": "A", "AppFile": "A.APP", "SrceName": "A", "SrcePath": "C:\\", "SrceFile": "C:\\A.INC", "SrceExt": "INC", "kind": "inc"})"
-            "\n"
-            R"({"target": false, "extension": "EQU", "AppName": "A", "AppFile": "A.APP", "SrceName": "A", "SrcePath": "C:\\", "SrceFile": "C:\\A.EQU", "SrceExt": "EQU", "kind": ""})"
-            "\n");
+            Line({.target = true, .extension = "CLW", .AppName = "A", .AppFile = "A.APP",
+                  .SrceName = "A", .SrcePath = "C:\\", .SrceFile = "C:\\A.CLW", .SrceExt = "CLW", .kind = "CLW"}) +
+            Line({.target = true, .extension = "INC", .AppName = "A", .AppFile = "A.APP",
+                  .SrceName = "A", .SrcePath = "C:\\", .SrceFile = "C:\\A.INC", .SrceExt = "INC", .kind = "inc"}) +
+            Line({.extension = "EQU", .AppName = "A", .AppFile = "A.APP",
+                  .SrceName = "A", .SrcePath = "C:\\", .SrceFile = "C:\\A.EQU", .SrceExt = "EQU"}));
   EXPECT_EQ(TempDir::Read(kindFile), before);
 }
 
