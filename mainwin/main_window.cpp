@@ -85,7 +85,7 @@ Main::Main(MainServices services, MainOptions options) : s_(services), options_(
   queue_ = std::make_unique<playback::PlaybackQueue>(*this, *this, [this](std::string& text) {
     const auto out = stroke::PlaybackStep(
         text, [this](std::string_view e) { return s_.evaluator.Evaluate(e); }, s_.keys, s_.keyboard);
-    return playback::StepOutcome{out.finished, out.pause};
+    return out;
   });
   kindFile_ = std::make_unique<playback::StoreKindFile>(s_.session.store);
   macroMessageBox_ = std::make_unique<RefocusingMessageBox>(s_.messageBox, [this] {
@@ -140,34 +140,36 @@ void Main::CloseFiles() {
 
 void Main::BuildControls() {
   frame_->SetDesignedSize(kDesignedWidth, kDesignedHeight);
-  send_ = IconButton(this, "MARK2.ICO", "Kwimp selected macro");
-  frame_->Place(send_, 2, 2, 16, 54);
+  // The icon buttons and toggles, in dialog units.
+  struct ButtonSpec {
+    QToolButton* Main::*button;
+    const char* icon;
+    const char* tip;
+    int x, y, width, height;
+    bool toggle;
+  };
+  static constexpr ButtonSpec kButtons[] = {
+      {&Main::send_, "MARK2.ICO", "Kwimp selected macro", 2, 2, 16, 54, false},
+      {&Main::expandAll_, "EXPAND.ICO", "Expand All", 66, 2, 16, 54, true},
+      {&Main::clipboardButton_, "FIND.ICO", "Kwimp the Clipboard", 2, 56, 16, 12, false},
+      {&Main::insert_, "INSERT.ICO", "Insert", 18, 56, 16, 12, false},
+      {&Main::change_, "EDIT.ICO", "Change", 34, 56, 16, 12, false},
+      {&Main::delete_, "DELETE.ICO", "Delete", 50, 56, 16, 12, false},
+      {&Main::fullList_, "FULLMAC.ICO", "Show Full List of Macros", 66, 56, 16, 12, true},
+      {&Main::kinds_, "KIND.ICO", "Maintain Kinds of Kwimps", 2, 68, 16, 12, false},
+      {&Main::quiet_, "MUTE.ICO", "Kwimp quietly!", 18, 68, 16, 12, true},
+      {&Main::optionsButton_, "BLUEB.ICO", "Options/About Kwimp!", 34, 68, 16, 12, false},
+      {&Main::stop_, "EXIT2.ICO", "Stop Macro", 50, 68, 16, 12, false},
+      {&Main::exit_, "EXIT.ICO", "Exit", 66, 68, 16, 12, false},
+  };
+  for (const auto& b : kButtons) {
+    this->*b.button = IconButton(this, b.icon, b.tip, b.toggle);
+    frame_->Place(this->*b.button, b.x, b.y, b.width, b.height);
+  }
   tree_ = new MacroTreeView(this);
   tree_->setToolTip(tr("Right Button to Kwimp"));
   frame_->Place(tree_, 18, 2, 48, 54);
-  expandAll_ = IconButton(this, "EXPAND.ICO", "Expand All", true);
-  frame_->Place(expandAll_, 66, 2, 16, 54);
-  clipboardButton_ = IconButton(this, "FIND.ICO", "Kwimp the Clipboard");
-  frame_->Place(clipboardButton_, 2, 56, 16, 12);
-  insert_ = IconButton(this, "INSERT.ICO", "Insert");
-  frame_->Place(insert_, 18, 56, 16, 12);
-  change_ = IconButton(this, "EDIT.ICO", "Change");
-  frame_->Place(change_, 34, 56, 16, 12);
-  delete_ = IconButton(this, "DELETE.ICO", "Delete");
-  frame_->Place(delete_, 50, 56, 16, 12);
-  fullList_ = IconButton(this, "FULLMAC.ICO", "Show Full List of Macros", true);
-  frame_->Place(fullList_, 66, 56, 16, 12);
-  kinds_ = IconButton(this, "KIND.ICO", "Maintain Kinds of Kwimps");
-  frame_->Place(kinds_, 2, 68, 16, 12);
-  quiet_ = IconButton(this, "MUTE.ICO", "Kwimp quietly!", true);
   quiet_->setChecked(app::Settings().mute != 0);
-  frame_->Place(quiet_, 18, 68, 16, 12);
-  optionsButton_ = IconButton(this, "BLUEB.ICO", "Options/About Kwimp!");
-  frame_->Place(optionsButton_, 34, 68, 16, 12);
-  stop_ = IconButton(this, "EXIT2.ICO", "Stop Macro");
-  frame_->Place(stop_, 50, 68, 16, 12);
-  exit_ = IconButton(this, "EXIT.ICO", "Exit");
-  frame_->Place(exit_, 66, 68, 16, 12);
   box_ = new QFrame(this);
   box_->setFrameShape(QFrame::StyledPanel);
   frame_->Place(box_, 2, 81, 80, 60);
@@ -304,13 +306,15 @@ void Main::RebuildTree() {
   ShowTree(FindRemembered(treeState_.rows, treeState_.RememberedName));
 }
 
+bool Main::EnableForSelection(std::optional<std::size_t> row) {
+  const bool branch = row && treeState_.rows[*row].isBranchMacro;
+  for (auto* b : {send_, change_, delete_}) b->setEnabled(!branch);
+  return !branch;
+}
+
 void Main::OnRowChosen(bool rightButton) {
   const auto row = tree_->SelectedRow();
-  if (row && treeState_.rows[*row].isBranchMacro) {
-    for (auto* b : {send_, change_, delete_}) b->setEnabled(false);
-    return;
-  }
-  for (auto* b : {send_, change_, delete_}) b->setEnabled(true);
+  if (!EnableForSelection(row)) return;
   SyncSelection(s_.session, treeState_, row);
   if (!row) {
     send_->setEnabled(false);
@@ -324,11 +328,7 @@ void Main::OnRowChosen(bool rightButton) {
 
 void Main::OnTreeFocus() {
   const auto row = tree_->SelectedRow();
-  if (row && treeState_.rows[*row].isBranchMacro) {
-    for (auto* b : {send_, change_, delete_}) b->setEnabled(false);
-    return;
-  }
-  for (auto* b : {send_, change_, delete_}) b->setEnabled(true);
+  if (!EnableForSelection(row)) return;
   if (queue_->Empty()) {
     SyncSelection(s_.session, treeState_, row);
     if (row) {

@@ -110,6 +110,8 @@ class Main final : public QWidget,
   void LoadMe();
   void ShowTree(std::optional<std::size_t> selected);
   void LoadRows();
+  // Send, "Change" and "Delete" are for macro rows only; false for a branch row.
+  bool EnableForSelection(std::optional<std::size_t> row);
   void OnRowChosen(bool rightButton);
   void OnTreeFocus();
   void SendSelectedMacro();

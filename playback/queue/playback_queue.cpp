@@ -4,13 +4,8 @@
 
 namespace kwimp::playback {
 
-std::string MacroPlaybackText(const std::string& prefix, const std::string& strokes,
-                              const std::string& suffix) {
-  return text::Cut(prefix + std::string(text::TrimRight(strokes)) + suffix, kPlaybackTextWidth);
-}
-
 std::string ClipboardPlaybackText(const std::string& clipboard) {
-  std::string t = text::Cut(clipboard, kPlaybackTextWidth);
+  std::string t = text::Cut(clipboard, stroke::kPlaybackWidth);
   const std::string_view trimmed = text::TrimRight(t);
   if (trimmed.ends_with("\r\n")) t = std::string(trimmed.substr(0, trimmed.size() - 2));
   return t;
@@ -45,7 +40,7 @@ void PlaybackQueue::SendSelectedMacro(const MacroSendSteps& steps, const Modifie
       return;
     }
     if (!modifiers.mute) host_.PlaySound();
-    entries_.push_back(MacroPlaybackText(modifiers.prefix, steps.strokes(), modifiers.suffix));
+    entries_.push_back(stroke::PlaybackText(modifiers.prefix, steps.strokes(), modifiers.suffix));
   } else {
     timer_.SetInterval(saveTimer_);
   }

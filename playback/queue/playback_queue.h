@@ -7,13 +7,13 @@
 #include <string>
 
 #include "platform/window_system.h"
+#include "playback/stroke/playback_step.h"
 
 namespace kwimp::playback {
 
 using window_system::WindowHandle;
 
 inline constexpr int kNormalInterval = 50;  // hundredths of a second
-inline constexpr std::size_t kPlaybackTextWidth = 1999;
 
 // The main window's timer, in hundredths of a second; 0 stops it.
 class PlaybackTimer {
@@ -38,10 +38,7 @@ class PlaybackHost {
 };
 
 // One step of typing: works on the entry's text and tells whether it asks for a pause.
-struct StepOutcome {
-  bool finished = true;
-  int pause = 0;  // hundredths, when not finished
-};
+using stroke::StepOutcome;
 using PlaybackStepFn = std::function<StepOutcome(std::string& text)>;
 
 // The parts of sending a macro that belong to the tracking, the tree, the store and the prompt.
@@ -61,9 +58,6 @@ struct Modifiers {
   bool mute = false;
 };
 
-// prefix + strokes without trailing blanks + suffix, cut to the queue's width.
-std::string MacroPlaybackText(const std::string& prefix, const std::string& strokes,
-                              const std::string& suffix);
 // The clipboard cut to the queue's width, without one final line break.
 std::string ClipboardPlaybackText(const std::string& clipboard);
 

@@ -102,9 +102,7 @@ TEST_F(Queue, SwitchingAwayFromTheIdeStopsTheMacro) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"beep", "notice", "tick posted"}));
 }
 
-TEST(PlaybackText, PrefixSuffixAndCuts) {
-  EXPECT_EQ(MacroPlaybackText("{HOME}", "x   ", "{WAIT:50}"), "{HOME}x{WAIT:50}");
-  EXPECT_EQ(MacroPlaybackText("", std::string(1990, 'a'), "{WAIT:50}").size(), 1999u);
+TEST(PlaybackText, ClipboardLosesOneFinalLineBreak) {
   EXPECT_EQ(ClipboardPlaybackText("a\r\nb\r\n"), "a\r\nb");
   EXPECT_EQ(ClipboardPlaybackText("a\r\n\r\n"), "a\r\n");  // only one line break goes
   EXPECT_EQ(ClipboardPlaybackText(""), "");
