@@ -1,9 +1,8 @@
 // GETINI MEMORY
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
+#include "platform/memory.h"
 #include "platform/profile.h"
 #include "playback/expr/builtins.h"
 
@@ -19,19 +18,7 @@ Value GetIni(const Args& a) {
   return Value::Text(profile::Read(a.Text(0), a.Text(1), a.Text(2, ""), file));
 }
 
-// Available physical memory in bytes; 0 where the system does not say.
-Value Memory(const Args&) {
-  std::ifstream meminfo("/proc/meminfo");
-  std::string line;
-  while (std::getline(meminfo, line)) {
-    std::istringstream fields(line);
-    std::string key;
-    double kilobytes = 0;
-    if (fields >> key >> kilobytes && key == "MemAvailable:")
-      return Value::Number(kilobytes * 1024);
-  }
-  return Value::Number(0);
-}
+Value Memory(const Args&) { return Value::Number(static_cast<double>(memory::AvailableBytes())); }
 
 const Builtin kSystem[] = {
     {"GETINI", 2, 4, true, GetIni},
