@@ -1,0 +1,151 @@
+// Stroke expansion as the palette and playback use it: ExpandBraces over the macro tree's names,
+// each holding one {ME} token, and PlaybackStep over a full stroke text of 2,000 characters in
+// 60 lines. Both run the real evaluator with the stroke names bound and the key table read from
+// resources/keycodes.clw. The yardstick is copying the same texts, measured in the same run; the
+// "x_copy" counter is how many times slower the expansion is.
+// Goals: a name with one token within 20x of copying it; a whole step under 50 us.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/fake/memory_clipboard.h"
+#include "platform/fake/recording_keyboard.h"
+#include "platform/fake/scripted_message_box.h"
+#include "playback/expr/evaluator.h"
+#include "playback/stroke/expand_braces.h"
+#include "playback/stroke/key_table.h"
+#include "playback/stroke/keycode_source.h"
+#include "playback/stroke/playback_step.h"
+#include "playback/stroke/stroke_names.h"
+
+namespace {
+
+using namespace kwimp;
+using Clock = std::chrono::steady_clock;
+
+// The evaluator as the main window binds it, with a developer's name and two parameters.
+class StrokeEvaluator {
+ public:
+  StrokeEvaluator() {
+    stroke::StrokeValues values;
+    values.me = [] { return std::string("Pat Developer"); };
+    values.parm1 = [] { return std::string("Customer"); };
+    values.parm2 = [] { return std::string("12"); };
+    stroke::BindStrokeNames(evaluator_, values, {clipboard_, box_, [] { return std::string("IDE"); }, [] {}});
+  }
+  stroke::Evaluate AsFunction() {
+    return [this](std::string_view e) { return evaluator_.Evaluate(e); };
+  }
+
+ private:
+  fake::MemoryClipboard clipboard_;
+  fake::ScriptedMessageBox box_;
+  expr::Evaluator evaluator_;
+};
+
+stroke::KeyCodeTable Keys() {
+  std::string error;
+  const auto source = stroke::ReadKeyCodeFile(KWIMP_KEYCODES, error);
+  if (!source) {
+    std::fprintf(stderr, "%s: %s\n", KWIMP_KEYCODES, error.c_str());
+    std::exit(1);
+  }
+  return stroke::KeyCodeTable(source->keys);
+}
+
+// Tree names like "Group 3/Loops/LOOP by {ME} 1234".
+std::vector<std::string> Names() {
+  std::vector<std::string> names;
+  for (int i = 0; i < 10000; ++i)
+    names.push_back("Group " + std::to_string(i % 10) + "/Loops/LOOP by {ME} " + std::to_string(i));
+  return names;
+}
+
+// Indented code with values, key tokens and repeat counts, exactly 2,000 characters in 60 lines.
+std::string StrokeText() {
+  const char* const lines[] = {
+      "! Written by {ME} on {FORMAT(TODAY(),@D2)}",
+      "  LOOP I# = 1 TO {PARM2}",
+      "    GET({PARM1}Queue,I#){ENDKEY}",
+      "    IF ERRORCODE() THEN BREAK.",
+      "      {PARM1}:Total += 1{DOWNKEY:2}",
+      "    END",
+      "  END{HOMEKEY}",
+      "  DO Process{PARM1}",
+      "  IF {IF(PARM2,'TRUE','FALSE')}",
+      "    MESSAGE('Done'){TABKEY}",
+  };
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    if (i > 0) text += "\r\n";
+    text += lines[i % std::size(lines)];
+  }
+  if (text.size() > 2000) {
+    std::fprintf(stderr, "stroke text is %zu characters\n", text.size());
+    std::exit(1);
+  }
+  text.append(2000 - text.size(), '!');
+  return text;
+}
+
+template <class F>
+double SecondsPerCall(int rounds, F&& call) {
+  const auto start = Clock::now();
+  for (int i = 0; i < rounds; ++i) call(i);
+  return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+}
+
+double CopySeconds(const std::vector<std::string>& texts, int rounds) {
+  return SecondsPerCall(rounds, [&](int i) {
+    std::string copy(texts[static_cast<std::size_t>(i) % texts.size()]);
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  });
+}
+
+void BM_ExpandNameWithOneToken(benchmark::State& state) {
+  const auto names = Names();
+  StrokeEvaluator evaluator;
+  const stroke::Evaluate evaluate = evaluator.AsFunction();
+  std::size_t next = 0;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(stroke::ExpandBraces(names[next], evaluate));
+    next = (next + 1) % names.size();
+  }
+  const double expand = std::chrono::duration<double>(Clock::now() - start).count() /
+                        static_cast<double>(state.iterations());
+  state.counters["x_copy"] = expand / CopySeconds(names, 1000000);
+}
+BENCHMARK(BM_ExpandNameWithOneToken)->Unit(benchmark::kNanosecond);
+
+// One step types the whole text: it holds no pause. The entry is refilled from the text before
+// every step, since a step empties it; the copy yardstick is that refill alone.
+void BM_PlaybackStepFullText(benchmark::State& state) {
+  const std::vector<std::string> text{StrokeText()};
+  StrokeEvaluator evaluator;
+  const stroke::Evaluate evaluate = evaluator.AsFunction();
+  const stroke::KeyCodeTable keys = Keys();
+  fake::RecordingKeyboard keyboard;
+  std::string entry;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    entry = text[0];
+    keyboard.actions.clear();
+    const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, keys, keyboard);
+    if (!outcome.finished) state.SkipWithError("the stroke text paused");
+  }
+  const double step = std::chrono::duration<double>(Clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+  state.counters["x_copy"] = step / CopySeconds(text, 1000000);
+  state.counters["actions"] = static_cast<double>(keyboard.actions.size());
+}
+BENCHMARK(BM_PlaybackStepFullText)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,302 @@
+// Two processes on one library: the change test of rewrites, the lock wait of transactions and a
+// process that dies inside a transaction. The other process is a forked child with a store of its
+// own; the parent's store has no file open when it forks, so no SQLite connection or lock is
+// shared across the fork.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "store_fixture.h"
+
+namespace kwimp::store::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+// A forked child running `body`, and a pipe each way to keep the two in step. The child ends with
+// _exit on the body's result: it never returns into the test framework and runs no destructors
+// (the temporary directory is the parent's to remove). A child the parent stops waiting for is
+// killed, so a hang cannot block the suite.
+class Child {
+ public:
+  static constexpr int kBodyThrew = 120;
+
+  explicit Child(const std::function<int(Child&)>& body) {
+    if (pipe(toChild_) != 0 || pipe(toParent_) != 0) return;
+    pid_ = fork();
+    if (pid_ < 0) {
+      for (int fd : {toChild_[0], toChild_[1], toParent_[0], toParent_[1]}) close(fd);
+      return;
+    }
+    if (pid_ == 0) {
+      close(toChild_[1]);
+      close(toParent_[0]);
+      in_ = toChild_[0];
+      out_ = toParent_[1];
+      int code = kBodyThrew;
+      try {
+        code = body(*this);
+      } catch (...) {
+      }
+      _exit(code);
+    }
+    close(toChild_[0]);
+    close(toParent_[1]);
+    in_ = toParent_[0];
+    out_ = toChild_[1];
+  }
+  ~Child() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+
+  // Either side: send one signal character, or wait at most `timeout` for the next one.
+  void Tell(char c) { [[maybe_unused]] const auto n = write(out_, &c, 1); }
+  std::optional<char> Next(std::chrono::milliseconds timeout) {
+    pollfd p{in_, POLLIN, 0};
+    char c = 0;
+    if (poll(&p, 1, static_cast<int>(timeout.count())) != 1 || read(in_, &c, 1) != 1) return std::nullopt;
+    return c;
+  }
+
+  // Parent: the child's wait status once it has ended; nullopt when it was still running after
+  // `timeout` (it is killed then).
+  std::optional<int> Wait(std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    for (;;) {
+      const pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_ || done < 0) {
+        reaped_ = true;
+        return done == pid_ ? std::optional<int>(status) : std::nullopt;
+      }
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(5ms);
+    }
+  }
+  // The child's exit code, or -1 when it was killed, did not end or could not start.
+  int ExitCode(std::chrono::milliseconds timeout = 10s) {
+    const auto status = Wait(timeout);
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int toChild_[2] = {-1, -1};
+  int toParent_[2] = {-1, -1};
+  int in_ = -1;
+  int out_ = -1;
+};
+
+class StoreProcessesTest : public StoreTest {
+ protected:
+  // Two macros and three links, written by a store that is gone again.
+  void SetUp() override {
+    CreateLibrary();
+    Store setup(dir.path());
+    for (File f : {File::Macro, File::MacroKind}) ASSERT_EQ(setup.OpenFile(f), kNoError);
+    ASSERT_EQ(AddMacro(setup, 1, "Loop"), kNoError);
+    ASSERT_EQ(AddMacro(setup, 2, "Case"), kNoError);
+    for (auto [m, k] : {std::pair{1, 2}, {1, 4}, {2, 4}}) ASSERT_EQ(AddLink(setup, m, k), kNoError);
+  }
+  void OpenMacroFiles(Store& s) {
+    for (File f : {File::Macro, File::MacroKind}) ASSERT_EQ(s.OpenFile(f), kNoError);
+  }
+  static int ReadLoop(Store& s) {
+    s.Macro().name = "Loop";
+    return s.GetByKey(Key::McrKeyName);
+  }
+};
+
+// The child's part of a rewrite race: read the macro, say so, wait for the go, rewrite it.
+int ReadThenRewrite(Child& self, const std::filesystem::path& dir, const char* strokes) {
+  Store mine(dir);
+  if (const int code = mine.OpenFile(File::Macro)) return code;
+  mine.Macro().name = "Loop";
+  if (const int code = mine.GetByKey(Key::McrKeyName)) return code;
+  self.Tell('R');
+  if (self.Next(10s) != 'G') return 1;
+  mine.Macro().strokes = strokes;
+  return mine.PutRecord(File::Macro);
+}
+
+TEST_F(StoreProcessesTest, ARewriteAfterTheOtherProcesssRewriteGetsEightyNine) {
+  Child other([&](Child& self) { return ReadThenRewrite(self, dir.path(), "theirs"); });
+  ASSERT_TRUE(other.Started());
+  OpenMacroFiles(store);
+  ASSERT_EQ(ReadLoop(store), kNoError);
+  ASSERT_EQ(other.Next(10s), 'R');
+  other.Tell('G');
+  ASSERT_EQ(other.ExitCode(), kNoError) << "the other process rewrote the macro";
+
+  store.Macro().strokes = "mine";
+  EXPECT_EQ(store.PutRecord(File::Macro), kRecordChanged);
+  EXPECT_EQ(store.Error(), "Record Changed By Another Station");
+  store.WatchForChanges(File::Macro);
+  ASSERT_EQ(store.ReadAtPosition(File::Macro, store.PositionOf(File::Macro)), kNoError);
+  EXPECT_EQ(store.Macro().strokes, "theirs");
+  store.Macro().strokes = "mine";
+  EXPECT_EQ(store.PutRecord(File::Macro), kNoError) << "a rewrite after reading again goes through";
+}
+
+TEST_F(StoreProcessesTest, TheOtherProcessGetsEightyNineAfterOurRewrite) {
+  Child other([&](Child& self) { return ReadThenRewrite(self, dir.path(), "theirs"); });
+  ASSERT_TRUE(other.Started());
+  OpenMacroFiles(store);
+  ASSERT_EQ(other.Next(10s), 'R');
+  ASSERT_EQ(ReadLoop(store), kNoError);
+  store.Macro().strokes = "mine";
+  ASSERT_EQ(store.PutRecord(File::Macro), kNoError);
+  other.Tell('G');
+  EXPECT_EQ(other.ExitCode(), kRecordChanged);
+  ASSERT_EQ(ReadLoop(store), kNoError);
+  EXPECT_EQ(store.Macro().strokes, "mine") << "the refused rewrite changed nothing";
+}
+
+// The child's part of the lock tests: a transaction over both files, held until it is told to
+// let go ('Q') or, after 'G', for `holdAfterGo` more. It says 'L' once it holds the lock.
+int HoldTransaction(Child& self, const std::filesystem::path& dir, std::chrono::milliseconds holdAfterGo) {
+  Store mine(dir);
+  for (File f : {File::Macro, File::MacroKind})
+    if (const int code = mine.OpenFile(f)) return code;
+  if (const int code = mine.BeginTransaction(1, {File::Macro, File::MacroKind})) return code;
+  self.Tell('L');
+  const auto told = self.Next(20s);
+  if (told == 'G') std::this_thread::sleep_for(holdAfterGo);
+  return mine.Rollback();
+}
+
+TEST_F(StoreProcessesTest, ATransactionWaitsItsSecondsForTheOthersLockThenFailsWithTheStoresError) {
+  Child other([&](Child& self) { return HoldTransaction(self, dir.path(), 0ms); });
+  ASSERT_TRUE(other.Started());
+  ASSERT_EQ(other.Next(10s), 'L');
+  OpenMacroFiles(store);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(store.BeginTransaction(1, {File::Macro, File::MacroKind}), kFileSystemError);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(store.OwnErrorCode(), SQLITE_BUSY);
+  EXPECT_EQ(store.OwnError(), "database is locked");
+  EXPECT_FALSE(store.InTransaction());
+  EXPECT_GE(waited, 900ms) << "it gave up before its second was over";
+  other.Tell('Q');
+  EXPECT_EQ(other.ExitCode(), kNoError);
+  EXPECT_EQ(store.BeginTransaction(1, {File::Macro, File::MacroKind}), kNoError) << "free once the other ends";
+  EXPECT_EQ(store.Rollback(), kNoError);
+}
+
+TEST_F(StoreProcessesTest, ATransactionBeginsWhenTheOthersLockEndsWithinItsSeconds) {
+  Child other([&](Child& self) { return HoldTransaction(self, dir.path(), 500ms); });
+  ASSERT_TRUE(other.Started());
+  ASSERT_EQ(other.Next(10s), 'L');
+  OpenMacroFiles(store);
+  const auto start = std::chrono::steady_clock::now();
+  other.Tell('G');  // the other lets go half a second from now
+  EXPECT_EQ(store.BeginTransaction(5, {File::Macro, File::MacroKind}), kNoError);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms) << "the lock was not held";
+  ASSERT_EQ(AddMacro(store, 3, "Mine"), kNoError);
+  EXPECT_EQ(store.Commit(), kNoError);
+  EXPECT_EQ(other.ExitCode(), kNoError);
+}
+
+struct DeathCase {
+  const char* name;
+  bool killed;  // kill -9 itself; otherwise _exit
+  bool spill;   // write more than SQLite keeps in memory, so the file itself is changed
+};
+
+class DyingInATransaction : public StoreProcessesTest, public ::testing::WithParamInterface<DeathCase> {};
+
+// The child writes to both files inside one transaction (adds, a rewrite and a delete), says 'W'
+// when every write went through, and ends without committing.
+int WriteThenDie(Child& self, const std::filesystem::path& dir, const DeathCase& how) {
+  Store mine(dir);
+  for (File f : {File::Macro, File::MacroKind})
+    if (const int code = mine.OpenFile(f)) return code;
+  if (const int code = mine.BeginTransaction(2, {File::Macro, File::MacroKind})) return code;
+  mine.ClearRecord(File::Macro);
+  mine.Macro().id = 3;
+  mine.Macro().name = "Half done";
+  int code = mine.AddRecord(File::Macro);
+  mine.MacroKind() = {2, 3};
+  if (code == kNoError) code = mine.AddRecord(File::MacroKind);
+  mine.Macro().name = "Loop";
+  if (code == kNoError) code = mine.GetByKey(Key::McrKeyName);
+  mine.Macro().strokes = "changed";
+  if (code == kNoError) code = mine.PutRecord(File::Macro);
+  mine.MacroKind() = {4, 2};
+  if (code == kNoError) code = mine.GetByKey(Key::MacroKindKey);
+  if (code == kNoError) code = mine.DeleteRecord(File::MacroKind);
+  for (int id = 100; how.spill && code == kNoError && id < 1600; ++id) {
+    mine.ClearRecord(File::Macro);
+    mine.Macro().id = id;
+    mine.Macro().name = "Bulk " + std::to_string(id);
+    mine.Macro().desc = std::string(2000, 'd');
+    mine.Macro().strokes = std::string(2000, 's');
+    code = mine.AddRecord(File::Macro);
+  }
+  self.Tell(code == kNoError ? 'W' : 'F');
+  if (how.killed) kill(getpid(), SIGKILL);
+  _exit(0);
+}
+
+TEST_P(DyingInATransaction, LeavesBothFilesAsBefore) {
+  const std::string macroBefore = kwimp::testing::TempDir::Read(PathOf(File::Macro));
+  const std::string linksBefore = kwimp::testing::TempDir::Read(PathOf(File::MacroKind));
+  {
+    Child other([&](Child& self) { return WriteThenDie(self, dir.path(), GetParam()); });
+    ASSERT_TRUE(other.Started());
+    ASSERT_EQ(other.Next(10s), 'W') << "the other process wrote to both files";
+    const auto status = other.Wait();
+    ASSERT_TRUE(status.has_value());
+    if (GetParam().killed)
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
+    else
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  }
+  for (File f : {File::Macro, File::MacroKind})
+    EXPECT_TRUE(std::filesystem::exists(PathOf(f) + "-journal")) << "the dead transaction left its journal";
+  if (GetParam().spill) {
+    ASSERT_NE(kwimp::testing::TempDir::Read(PathOf(File::Macro)), macroBefore) << "the file itself was written";
+  }
+
+  OpenMacroFiles(store);
+  EXPECT_THAT(MacroNames(store), ElementsAre("Case", "Loop"));
+  ASSERT_EQ(ReadLoop(store), kNoError);
+  EXPECT_EQ(store.Macro().strokes, "");
+  EXPECT_THAT(Links(store), ElementsAre("1:2", "1:4", "2:4"));
+  EXPECT_EQ(kwimp::testing::TempDir::Read(PathOf(File::Macro)), macroBefore);
+  EXPECT_EQ(kwimp::testing::TempDir::Read(PathOf(File::MacroKind)), linksBefore);
+  // And the files take writes again.
+  ASSERT_EQ(store.BeginTransaction(2, {File::Macro, File::MacroKind}), kNoError);
+  ASSERT_EQ(AddMacro(store, 3, "Whole"), kNoError);
+  ASSERT_EQ(AddLink(store, 3, 2), kNoError);
+  EXPECT_EQ(store.Commit(), kNoError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DyingInATransaction,
+                         ::testing::Values(DeathCase{"exit", false, false}, DeathCase{"kill9", true, false},
+                                           DeathCase{"exitAfterSpill", false, true},
+                                           DeathCase{"kill9AfterSpill", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kwimp::store::testing
