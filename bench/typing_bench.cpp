@@ -1,10 +1,11 @@
 // Typing into the IDE and following it while idle, on a private Xvfb + openbox with the
 // stand-in IDE (tests/fakeide) in front.
 //
-// Typing: a 2,000-character mixed text through our XTest keyboard, at its default pace and with
-// no pace, and through `xdotool type --delay 0` (the yardstick, measured in the same run); each
-// timed from the start until the stand-in has logged the last character. The logged text is
-// compared with the input. Goal: at least 5 times xdotool's rate, nothing lost or reordered.
+// Typing: a 2,000-character mixed text through our XTest keyboard (with no pace, at its default
+// pace, and at one key per 10 ms as for a target under Wine) and through `xdotool type --delay 0`
+// (the yardstick, measured in the same run); each timed from the start until the stand-in has
+// logged the last character. The logged text is compared with the input. Goal: at least 5 times
+// xdotool's rate, nothing lost or reordered.
 //
 // Idle tracking: IdeTracker::Tick every half second, as the main window does, for
 // $KWIMP_BENCH_SECONDS seconds (60 unless set); the process's CPU time (user + system) as a
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -169,7 +171,7 @@ Faults Compare(const std::u32string& input, const std::u32string& produced) {
     (n > 0 ? f.lost : f.extra) += static_cast<std::size_t>(std::labs(n));
     if (n > 0) f.missing.append(static_cast<std::size_t>(n), c);
   }
-  // Every input character outside the longest common run that is not lost came out of order.
+  // Every input character outside the longest common subsequence that is not lost came out of order.
   f.reordered = input.size() - LongestCommonSubsequence(input, produced) - f.lost;
   return f;
 }
@@ -296,7 +298,9 @@ std::optional<double> Report(benchmark::State& state, const char* name, const st
   } else {
     const double ratio = rate / *xdotoolRate;
     state.counters["x_xdotool"] = ratio;
-    Note(line + Format(", %.2fx xdotool: goal (%.0fx, nothing lost or reordered) ", ratio, kRateGoal) +
+    // Shown rounded down, so that a ratio just short of the goal does not read as the goal.
+    Note(line + Format(", %.2fx xdotool: goal (%.0fx, nothing lost or reordered) ", std::floor(ratio * 100) / 100,
+                       kRateGoal) +
          (ratio >= kRateGoal && f.None() ? "met" : "NOT MET"));
   }
   return rate;
@@ -465,7 +469,7 @@ void BM_IdleTracking(benchmark::State& state) {
     state.counters["ticks"] = ticks;
     state.counters["cpu_ms_per_tick"] = 1000 * cpu / ticks;
     state.counters["cpu_percent_of_core"] = percent;
-    Note(Format("Idle tracking: %.3f %% of one core over %.0f s", percent, wall) +
+    Note(Format("Idle tracking: %.3f %% of one core over %.1f s", percent, wall) +
          Format(" (%d ticks, %.3f ms each): goal (under %.1f %%) ", ticks, 1000 * cpu / ticks, kIdleCpuGoal) +
          (percent < kIdleCpuGoal ? "met" : "NOT MET"));
   }
@@ -479,7 +483,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (!summary.empty()) std::printf("\nTyping %zu characters into the stand-in IDE, and idle tracking:\n", kTextLength);
+  if (!summary.empty()) std::printf("\nSummary (typing %zu characters into the stand-in IDE):\n", kTextLength);
   for (const auto& line : summary) std::printf("  %s\n", line.c_str());
   return 0;
 }
