@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/fake/memory_clipboard.h"
@@ -143,6 +144,9 @@ void BM_PlaybackStepFullText(benchmark::State& state) {
                       static_cast<double>(state.iterations());
   state.counters["x_copy"] = step / CopySeconds(text, 1000000);
   state.counters["actions"] = static_cast<double>(keyboard.actions.size());
+  for (const auto& action : keyboard.actions)
+    if (const auto* typed = std::get_if<fake::TextAction>(&action); typed && typed->text.find('{') != std::string::npos)
+      state.SkipWithError(("a token was typed literally: " + typed->text).c_str());
 }
 BENCHMARK(BM_PlaybackStepFullText)->Unit(benchmark::kMicrosecond);
 

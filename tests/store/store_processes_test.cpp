@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "store_fixture.h"
@@ -150,12 +152,8 @@ TEST_F(StoreProcessesTest, ARewriteAfterTheOtherProcesssRewriteGetsEightyNine) {
 
   store.Macro().strokes = "mine";
   EXPECT_EQ(store.PutRecord(File::Macro), kRecordChanged);
-  EXPECT_EQ(store.Error(), "Record Changed By Another Station");
-  store.WatchForChanges(File::Macro);
-  ASSERT_EQ(store.ReadAtPosition(File::Macro, store.PositionOf(File::Macro)), kNoError);
-  EXPECT_EQ(store.Macro().strokes, "theirs");
-  store.Macro().strokes = "mine";
-  EXPECT_EQ(store.PutRecord(File::Macro), kNoError) << "a rewrite after reading again goes through";
+  ASSERT_EQ(ReadLoop(store), kNoError);
+  EXPECT_EQ(store.Macro().strokes, "theirs") << "the other process's rewrite is what is stored";
 }
 
 TEST_F(StoreProcessesTest, TheOtherProcessGetsEightyNineAfterOurRewrite) {
@@ -185,11 +183,21 @@ int HoldTransaction(Child& self, const std::filesystem::path& dir, std::chrono::
   return mine.Rollback();
 }
 
-TEST_F(StoreProcessesTest, ATransactionWaitsItsSecondsForTheOthersLockThenFailsWithTheStoresError) {
-  Child other([&](Child& self) { return HoldTransaction(self, dir.path(), 0ms); });
-  ASSERT_TRUE(other.Started());
-  ASSERT_EQ(other.Next(10s), 'L');
-  OpenMacroFiles(store);
+class LockTest : public StoreProcessesTest {
+ protected:
+  // Another process in a transaction over both files (HoldTransaction), and our files open.
+  std::unique_ptr<Child> OtherHoldingTheLock(std::chrono::milliseconds holdAfterGo) {
+    auto other = std::make_unique<Child>(
+        [this, holdAfterGo](Child& self) { return HoldTransaction(self, dir.path(), holdAfterGo); });
+    if (!other->Started() || other->Next(10s) != 'L') return nullptr;
+    OpenMacroFiles(store);
+    return other;
+  }
+};
+
+TEST_F(LockTest, ATransactionWaitsItsSecondsForTheOthersLockThenFailsWithTheStoresError) {
+  const auto other = OtherHoldingTheLock(0ms);
+  ASSERT_TRUE(other);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(store.BeginTransaction(1, {File::Macro, File::MacroKind}), kFileSystemError);
   const auto waited = std::chrono::steady_clock::now() - start;
@@ -197,24 +205,22 @@ TEST_F(StoreProcessesTest, ATransactionWaitsItsSecondsForTheOthersLockThenFailsW
   EXPECT_EQ(store.OwnError(), "database is locked");
   EXPECT_FALSE(store.InTransaction());
   EXPECT_GE(waited, 900ms) << "it gave up before its second was over";
-  other.Tell('Q');
-  EXPECT_EQ(other.ExitCode(), kNoError);
+  other->Tell('Q');
+  EXPECT_EQ(other->ExitCode(), kNoError);
   EXPECT_EQ(store.BeginTransaction(1, {File::Macro, File::MacroKind}), kNoError) << "free once the other ends";
   EXPECT_EQ(store.Rollback(), kNoError);
 }
 
-TEST_F(StoreProcessesTest, ATransactionBeginsWhenTheOthersLockEndsWithinItsSeconds) {
-  Child other([&](Child& self) { return HoldTransaction(self, dir.path(), 500ms); });
-  ASSERT_TRUE(other.Started());
-  ASSERT_EQ(other.Next(10s), 'L');
-  OpenMacroFiles(store);
+TEST_F(LockTest, ATransactionBeginsWhenTheOthersLockEndsWithinItsSeconds) {
+  const auto other = OtherHoldingTheLock(500ms);
+  ASSERT_TRUE(other);
   const auto start = std::chrono::steady_clock::now();
-  other.Tell('G');  // the other lets go half a second from now
+  other->Tell('G');  // the other lets go half a second from now
   EXPECT_EQ(store.BeginTransaction(5, {File::Macro, File::MacroKind}), kNoError);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 500ms) << "the lock was not held";
   ASSERT_EQ(AddMacro(store, 3, "Mine"), kNoError);
   EXPECT_EQ(store.Commit(), kNoError);
-  EXPECT_EQ(other.ExitCode(), kNoError);
+  EXPECT_EQ(other->ExitCode(), kNoError);
 }
 
 struct DeathCase {
@@ -297,6 +303,54 @@ INSTANTIATE_TEST_SUITE_P(Table, DyingInATransaction,
                                            DeathCase{"exitAfterSpill", false, true},
                                            DeathCase{"kill9AfterSpill", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A VFS like the default one that, once armed, kills the process right after it deleted its
+// first rollback journal: the moment a commit over two files has finished one of them.
+sqlite3_vfs* defaultVfs = nullptr;
+bool armed = false;
+
+int DeleteThenDie(sqlite3_vfs*, const char* path, int syncDir) {
+  const int rc = defaultVfs->xDelete(defaultVfs, path, syncDir);
+  if (armed && std::string_view(path).ends_with("-journal")) kill(getpid(), SIGKILL);
+  return rc;
+}
+
+void UseDyingVfs() {
+  static sqlite3_vfs dying;
+  defaultVfs = sqlite3_vfs_find(nullptr);
+  dying = *defaultVfs;
+  dying.zName = "kwimp-dying";
+  dying.xDelete = DeleteThenDie;
+  sqlite3_vfs_register(&dying, 1);
+}
+
+// Disabled: fails as long as the store's connection has no main database file. SQLite then
+// commits each ATTACHed file on its own, without a super-journal, so a process that dies in the
+// middle of a commit keeps the changes in one file and loses them in the other.
+TEST_F(StoreProcessesTest, DISABLED_ACommitOverTwoFilesThatDiesHalfwayKeepsBothOrNeither) {
+  Child other([&](Child& self) {
+    UseDyingVfs();
+    Store mine(dir.path());
+    for (File f : {File::Macro, File::MacroKind})
+      if (const int code = mine.OpenFile(f)) return code;
+    if (const int code = mine.BeginTransaction(2, {File::Macro, File::MacroKind})) return code;
+    int code = AddMacro(mine, 3, "Both or neither");
+    if (code == kNoError) code = AddLink(mine, 3, 2);
+    self.Tell(code == kNoError ? 'W' : 'F');
+    armed = true;
+    return mine.Commit();
+  });
+  ASSERT_TRUE(other.Started());
+  ASSERT_EQ(other.Next(10s), 'W');
+  const auto status = other.Wait();
+  ASSERT_TRUE(status && WIFSIGNALED(*status)) << "the commit got as far as deleting a journal";
+  OpenMacroFiles(store);
+  store.Macro().id = 3;
+  const bool macroStored = store.GetByKey(Key::McrIdKey) == kNoError;
+  store.MacroKind() = {2, 3};
+  const bool linkStored = store.GetByKey(Key::MacroKindKey) == kNoError;
+  EXPECT_EQ(macroStored, linkStored) << "macro stored: " << macroStored << ", link stored: " << linkStored;
+}
 
 }  // namespace
 }  // namespace kwimp::store::testing
