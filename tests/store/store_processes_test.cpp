@@ -130,19 +130,19 @@ class StoreProcessesTest : public StoreTest {
 };
 
 // The child's part of a rewrite race: read the macro, say so, wait for the go, rewrite it.
-int ReadThenRewrite(Child& self, const std::filesystem::path& dir, const char* strokes) {
+int ReadThenRewrite(Child& self, const std::filesystem::path& dir) {
   Store mine(dir);
   if (const int code = mine.OpenFile(File::Macro)) return code;
   mine.Macro().name = "Loop";
   if (const int code = mine.GetByKey(Key::McrKeyName)) return code;
   self.Tell('R');
   if (self.Next(10s) != 'G') return 1;
-  mine.Macro().strokes = strokes;
+  mine.Macro().strokes = "theirs";
   return mine.PutRecord(File::Macro);
 }
 
 TEST_F(StoreProcessesTest, ARewriteAfterTheOtherProcesssRewriteGetsEightyNine) {
-  Child other([&](Child& self) { return ReadThenRewrite(self, dir.path(), "theirs"); });
+  Child other([&](Child& self) { return ReadThenRewrite(self, dir.path()); });
   ASSERT_TRUE(other.Started());
   OpenMacroFiles(store);
   ASSERT_EQ(ReadLoop(store), kNoError);
@@ -157,7 +157,7 @@ TEST_F(StoreProcessesTest, ARewriteAfterTheOtherProcesssRewriteGetsEightyNine) {
 }
 
 TEST_F(StoreProcessesTest, TheOtherProcessGetsEightyNineAfterOurRewrite) {
-  Child other([&](Child& self) { return ReadThenRewrite(self, dir.path(), "theirs"); });
+  Child other([&](Child& self) { return ReadThenRewrite(self, dir.path()); });
   ASSERT_TRUE(other.Started());
   OpenMacroFiles(store);
   ASSERT_EQ(other.Next(10s), 'R');
