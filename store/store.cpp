@@ -2,6 +2,7 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -232,10 +233,39 @@ int Store::Impl::NeedOpen(File file) { return State(file).open ? Ok() : Fail(kFi
 
 // ---- Store: files --------------------------------------------------------------------------
 
+namespace {
+
+// SQLite commits a transaction over several attached files all-or-nothing only through a
+// super-journal, which it writes beside the main database, and only when the main database is a
+// file. The connection's main database is therefore an empty file of its own in the temporary
+// directory; it is removed as soon as it is open, so nothing is left behind.
+std::filesystem::path PrivateMainDatabase() {
+  std::random_device random;
+  const auto name = "kwimp-store-" + std::to_string(random()) + std::to_string(random()) + ".db";
+  std::error_code ec;
+  const auto dir = std::filesystem::temp_directory_path(ec);
+  return ec ? std::filesystem::path(name) : dir / name;
+}
+
+}  // namespace
+
 Store::Store(std::filesystem::path directory) : impl_(std::make_unique<Impl>()) {
   impl_->directory = std::move(directory);
   for (int i = 0; i < kFileCount; ++i) impl_->passes[i].file = static_cast<File>(i);
-  if (sqlite3_open_v2(":memory:", &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+  const std::filesystem::path main = PrivateMainDatabase();
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_EXCLUSIVE;
+  if (sqlite3_open_v2(main.c_str(), &impl_->db, flags, nullptr) != SQLITE_OK) {
+    // Without a file for it the store still works; only a crash in the middle of a commit
+    // over two files could then leave one of them committed.
+    sqlite3_close(impl_->db);
+    impl_->db = nullptr;
+    sqlite3_open_v2(":memory:", &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  } else {
+    sqlite3_exec(impl_->db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // makes the file
+    std::error_code ec;
+    std::filesystem::remove(main, ec);
+  }
+  if (impl_->db) {
     sqlite3_busy_timeout(impl_->db, kBusyMillis);
     sqlite3_limit(impl_->db, SQLITE_LIMIT_ATTACHED, 10);
   }

@@ -33,6 +33,7 @@ struct Stroke {
 // that look the mapping up late still read the right one.
 constexpr std::chrono::milliseconds kRemapLinger{100};
 constexpr std::chrono::milliseconds kRemapSettle{20};
+constexpr unsigned kHeldCheckEvery = 64;
 
 }  // namespace
 
@@ -58,6 +59,7 @@ struct X11Keyboard::Impl {
   bool capsWasLocked = false;
   bool numLock = false;
   unsigned numLockMask = 0;
+  unsigned keysSinceHeldCheck = 0;
 
   Display* d() const { return display.get(); }
 
@@ -118,6 +120,7 @@ struct X11Keyboard::Impl {
   }
 
   void BeginDeliveries() {
+    keysSinceHeldCheck = 0;
     interval = fixedInterval >= std::chrono::microseconds{0} ? fixedInterval
                : FocusIsWine()                                ? kWineKeyInterval
                                                               : kNativeKeyInterval;
@@ -236,8 +239,20 @@ struct X11Keyboard::Impl {
     if (interval.count() > 0) std::this_thread::sleep_for(interval / 2);
   }
 
+  // At a pace, every key waits until the server has taken it. At full speed a flush is enough:
+  // the server keeps the order, and a full connection holds the worker back by itself.
+  void Settle() const {
+    if (interval.count() > 0) {
+      XSync(d(), False);
+    } else {
+      XFlush(d());
+    }
+  }
+
   void Deliver(const Stroke& stroke) {
-    ReleaseHeldModifiers();
+    // Asking the server which keys the user holds costs a round trip; at full speed a run of
+    // keys asks every so often instead of before each key.
+    if (interval.count() > 0 || keysSinceHeldCheck++ % kHeldCheckEvery == 0) ReleaseHeldModifiers();
     if (stroke.mouse) {
       if (PressModifiers(stroke.modifiers & keyboard::kShift, stroke.modifiers)) {
         for (int i = 0; i < stroke.mouse->clicks; ++i) {
@@ -254,7 +269,7 @@ struct X11Keyboard::Impl {
       const bool shift = stroke.fromText ? choice && choice->shift && !viaNumLock
                                          : (stroke.modifiers & keyboard::kShift) != 0;
       if (choice && PressModifiers(shift, stroke.modifiers) && Press(choice->keycode)) {
-        XSync(d(), False);
+        Settle();
         Pause();
       }
       if (viaNumLock) {
@@ -264,7 +279,7 @@ struct X11Keyboard::Impl {
     }
     // Whatever failed on the way, nothing stays pressed.
     ReleasePressed();
-    XSync(d(), False);
+    Settle();
     Pause();
   }
 };

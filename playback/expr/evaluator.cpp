@@ -121,6 +121,12 @@ struct Evaluator::Impl {
     }
   }
 
+  bool IsUnknownName(const Node& node) const {
+    if (node.op != Op::kName) return false;
+    const auto b = Find(node.text);
+    return !(b && b->getter) && !(node.builtin && node.builtin->maxArgs == 0);
+  }
+
   // A registered variable; the bare names TODAY, CLOCK and MEMORY call those built-ins when no
   // variable takes the name.
   Value Variable(const Node& node) {
@@ -223,7 +229,16 @@ Result Evaluator::Evaluate(std::string_view expression) {
   ++impl_->active;
   try {
     const auto program = impl_->Compile(expression);
-    if (!program->root) throw program->error;
+    // Stroke playback tries every key token ("ENTER", "DOWNKEY:2") as an expression first, so
+    // the common failures are answered without unwinding the stack.
+    if (!program->root || impl_->IsUnknownName(*program->root)) {
+      const Failure f = program->root ? Failure{kVariableNotFound, "variable not found: " + program->root->text}
+                                      : program->error;
+      result.code = f.code;
+      result.reason = f.reason;
+      --impl_->active;
+      return result;
+    }
     result.value = ToText(impl_->Eval(*program->root));
     result.ok = true;
   } catch (const Failure& f) {

@@ -327,7 +327,7 @@ void UseDyingVfs() {
 // Disabled: fails as long as the store's connection has no main database file. SQLite then
 // commits each ATTACHed file on its own, without a super-journal, so a process that dies in the
 // middle of a commit keeps the changes in one file and loses them in the other.
-TEST_F(StoreProcessesTest, DISABLED_ACommitOverTwoFilesThatDiesHalfwayKeepsBothOrNeither) {
+TEST_F(StoreProcessesTest, ACommitOverTwoFilesThatDiesHalfwayKeepsBothOrNeither) {
   Child other([&](Child& self) {
     UseDyingVfs();
     Store mine(dir.path());
