@@ -37,6 +37,7 @@
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_system.h"
 #include "playback/tracking/ide_tracking.h"
+#include "playback/tracking/stand_ins.h"
 #include "tests/platform_x11/x_session.h"
 #include "tests/support/temp_dir.h"
 
@@ -362,44 +363,6 @@ BENCHMARK_CAPTURE(BM_TypeX11Keyboard, wine_pace, std::chrono::microseconds{10000
 // ---------------------------------------------------------------------------------------------
 // Idle tracking
 
-// A main window that is shown and stays where it is.
-class IdleMain final : public kwimp::playback::TrackedWindow {
- public:
-  explicit IdleMain(WindowHandle handle) : handle_(handle) {}
-  WindowHandle Handle() const override { return handle_; }
-  bool IsMinimized() const override { return false; }
-  bool DiagnosticsShown() const override { return false; }
-  kwimp::window_system::Rect Geometry() const override { return {300, 40, 150, 400}; }
-  void MoveAndSize(const kwimp::window_system::Rect&) override {}
-  void SetTitle(const std::string&) override {}
-  void SetIcon(const std::string&) override {}
-  void Minimize() override {}
-  void Restore() override {}
-  void SetClipboardButtonEnabled(bool) override {}
-  void RebuildTree() override {}
-  void RunOptions() override {}
-
- private:
-  WindowHandle handle_;
-};
-
-class MemoryKinds final : public kwimp::playback::KindFile {
- public:
-  explicit MemoryKinds(std::vector<kwimp::store::KindRecord> kinds) : kinds_(std::move(kinds)) {}
-  bool ReadByExtension(kwimp::store::KindRecord& record) override {
-    for (const auto& k : kinds_)
-      if (kwimp::text::EqualNoCase(k.extension, record.extension)) {
-        record = k;
-        return true;
-      }
-    return false;
-  }
-  void Rewrite(const kwimp::store::KindRecord&) override {}
-
- private:
-  std::vector<kwimp::store::KindRecord> kinds_;
-};
-
 std::chrono::duration<double> TrackingDuration() {
   constexpr double kDefault = 60;
   const char* value = std::getenv("KWIMP_BENCH_SECONDS");
@@ -435,8 +398,8 @@ void BM_IdleTracking(benchmark::State& state) {
   kwimp::x11::X11WindowSystem windows(desktop->Display());
   kwimp::fake::MemoryClipboard clipboard;
   clipboard.text = "LOOP";
-  IdleMain main(palette);
-  MemoryKinds kinds({{2, "CLW", "Clarion Source", 300, 40, 150, 400, 0}});
+  kwimp::playback::StandInMainWindow main(palette, {300, 40, 150, 400});
+  kwimp::playback::MemoryKindFile kinds({{2, "CLW", "Clarion Source", 300, 40, 150, 400, 0}});
   kwimp::store::KindRecord currentKind;
   kwimp::playback::IdeContext context;
   kwimp::playback::IdeTracker tracker(context, {windows, clipboard, main, kinds, currentKind,

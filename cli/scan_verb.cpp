@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "platform/x11/x11_window_system.h"
 #include "playback/tracking/ide_tracking.h"
+#include "playback/tracking/stand_ins.h"
 #include "playback/tracking/store_kind_file.h"
 #include "store/errors.h"
 #include "store/store.h"
@@ -58,51 +59,6 @@ int Fail(const std::string& why) {
   std::fprintf(stderr, "kwimp-cli scan: %s\n", why.c_str());
   return 1;
 }
-
-// The palette as the scan sees it from the command line: no window of its own (handle 0 is no
-// window, so no foreground window counts as ours), never minimized, and deaf to every request.
-class AbsentMainWindow final : public playback::TrackedWindow {
- public:
-  WindowHandle Handle() const override { return window_system::kNoWindow; }
-  bool IsMinimized() const override { return false; }
-  bool DiagnosticsShown() const override { return false; }
-  Rect Geometry() const override { return {}; }
-  void MoveAndSize(const Rect&) override {}
-  void SetTitle(const std::string&) override {}
-  void SetIcon(const std::string&) override {}
-  void Minimize() override {}
-  void Restore() override {}
-  void SetClipboardButtonEnabled(bool) override {}
-  void RebuildTree() override {}
-  void RunOptions() override {}
-};
-
-// Kinds given by --kind: ids 1, 2, ... in order, each described by its extension.
-class ListedKinds final : public playback::KindFile {
- public:
-  explicit ListedKinds(const std::vector<std::string>& extensions) {
-    for (const auto& ext : extensions) {
-      const auto id = static_cast<std::int32_t>(kinds_.size() + 1);
-      kinds_.push_back({id, ext, ext, 0, 0, 0, 0, 0});
-    }
-  }
-  bool ReadByExtension(store::KindRecord& record) override {
-    for (const auto& kind : kinds_) {
-      if (text::EqualNoCase(kind.extension, record.extension)) {
-        record = kind;
-        return true;
-      }
-    }
-    return false;
-  }
-  void Rewrite(const store::KindRecord& record) override {
-    for (auto& kind : kinds_)
-      if (kind.id == record.id) kind = record;
-  }
-
- private:
-  std::vector<store::KindRecord> kinds_;
-};
 
 int AddKind(ScanOptions& o, const std::string& ext) {
   if (ext.empty() || text::CharCount(ext) > playback::kExtensionWidth || ext != text::Trim(ext))
@@ -149,7 +105,7 @@ class Scanner {
   static std::unique_ptr<Scanner> Make(const ScanOptions& o) {
     auto scanner = std::unique_ptr<Scanner>(new Scanner());
     if (!o.dataDir) {
-      scanner->kinds_ = std::make_unique<ListedKinds>(o.kinds);
+      scanner->kinds_ = std::make_unique<playback::MemoryKindFile>(playback::MemoryKindFile::FromExtensions(o.kinds));
       return scanner;
     }
     scanner->store_ = std::make_unique<store::Store>(*o.dataDir);
@@ -186,7 +142,7 @@ class Scanner {
   playback::IdeContext context_;
   store::KindRecord currentKind_;
   fake::MemoryClipboard clipboard_;
-  AbsentMainWindow main_;
+  playback::StandInMainWindow main_;
 };
 
 int ScanDescribed(Scanner& scanner, const std::vector<DescribedWindow>& windows) {

@@ -44,7 +44,8 @@ class X11Desktop : public ::testing::Test {
   // Starts a fakeide and waits until its frame is on the screen.
   WindowHandle StartIde(ChildProcess& process, std::vector<std::string> args) {
     const auto title = args.at(1);
-    args.insert(args.begin(), KWIMP_FAKEIDE);
+    // These stand-ins need not pose as a running IDE to the rest of the session.
+    args.insert(args.begin(), {KWIMP_FAKEIDE, "--no-service"});
     process = ChildProcess(args);
     WindowHandle frame = kNoWindow;
     Eventually([&] {
