@@ -33,7 +33,6 @@
 #include "platform/conversation.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/text.h"
-#include "platform/x11/utf8.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_system.h"
 #include "playback/tracking/ide_tracking.h"
@@ -93,7 +92,7 @@ std::u32string MixedText() {
 
 std::string Utf8(const std::u32string& text) {
   std::string out;
-  for (char32_t c : text) kwimp::x11::AppendUtf8(out, c);
+  for (char32_t c : text) kwimp::text::AppendUtf8(out, c);
   return out;
 }
 
@@ -136,7 +135,7 @@ class KeyLog {
       if (start == std::string::npos) continue;
       const std::string text = ProducedText(line.substr(start + 1, line.find('\t', start + 1) - start - 1));
       for (std::size_t i = 0; i < text.size();)
-        if (const auto c = kwimp::x11::NextCodePoint(text, i)) produced += *c;
+        if (const auto c = kwimp::text::NextCodePoint(text, i)) produced += *c;
     }
   }
 

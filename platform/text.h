@@ -2,10 +2,18 @@
 // Fixed-width text: every text field holds at most N characters, is blank-padded in meaning and
 // compares without its trailing blanks. Text is UTF-8; widths count characters, not bytes.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kwimp::text {
+
+// Reads the character at s[i] and advances i past it; a malformed sequence is skipped one byte
+// at a time and yields nullopt.
+std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i);
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Number of characters (code points) in UTF-8 text; a stray byte counts as one character.
 std::size_t CharCount(std::string_view s);

@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/x11/utf8.h"
+#include "platform/text.h"
 
 namespace kwimp::x11 {
 namespace {
@@ -90,7 +90,7 @@ std::vector<Keysym> KeysymsForText(std::string_view utf8) {
   out.reserve(utf8.size());
   bool afterCarriageReturn = false;
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto cp = NextCodePoint(utf8, i);
+    const auto cp = text::NextCodePoint(utf8, i);
     if (!cp) continue;
     const bool lineFeed = *cp == U'\n';
     if (*cp == U'\r' || (lineFeed && !afterCarriageReturn)) {

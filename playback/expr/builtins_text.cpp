@@ -27,31 +27,17 @@ long UnicodeToAnsi(char32_t cp) {
   return static_cast<long>(cp);
 }
 
-// CHR needs characters up to U+2122 only: one to three bytes.
 std::string EncodeUtf8(char32_t cp) {
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  text::AppendUtf8(out, cp);
   return out;
 }
 
 // The code of the first character; a byte that starts no valid character is taken as it is.
 char32_t FirstCodePoint(std::string_view s) {
-  const std::string first = text::Cut(s, 1);
-  const auto lead = static_cast<unsigned char>(first[0]);
-  if (first.size() == 1) return lead;
-  char32_t cp = lead & (0x7F >> first.size());
-  for (std::size_t k = 1; k < first.size(); ++k)
-    cp = (cp << 6) | (static_cast<unsigned char>(first[k]) & 0x3F);
-  return cp;
+  std::size_t i = 0;
+  const auto cp = text::NextCodePoint(s, i);
+  return cp ? *cp : static_cast<unsigned char>(s[0]);
 }
 
 Value Text(std::string s) { return Value::Text(std::move(s)); }

@@ -34,7 +34,7 @@
 
 #include "platform/conversation.h"
 #include "platform/x11/key_mapping.h"
-#include "platform/x11/utf8.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ void LogKey(std::FILE* log, XKeyEvent& event, Typed& typed) {
   const int n = XLookupString(&event, buffer, sizeof buffer, &keysym, nullptr);
   std::string text;
   if (const char32_t cp = kwimp::x11::CodePointForKeysym(keysym); cp != 0 && !(event.state & ControlMask))
-    kwimp::x11::AppendUtf8(text, cp);
+    kwimp::text::AppendUtf8(text, cp);
   else
     text.assign(buffer, static_cast<std::size_t>(n));
   const char* name = XKeysymToString(keysym);

@@ -9,7 +9,6 @@
 
 #include "platform/keyboard.h"
 #include "platform/text.h"
-#include "platform/x11/utf8.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_system.h"
 #include "tests/platform_x11/x_session.h"
@@ -224,7 +223,7 @@ TEST_F(X11Typing, CharactersTheLayoutLacksGoThroughSpareKeycodesThatAreRestored)
   for (char32_t cp = 0x391; cp <= 0x3C9; ++cp) {
     if (cp == 0x3A2 || (cp > 0x3A9 && cp < 0x3B1)) continue;
     std::string ch;
-    AppendUtf8(ch, cp);
+    text::AppendUtf8(ch, cp);
     greek += ch + ch;
     char name[16];
     std::snprintf(name, sizeof name, "U%04X", static_cast<unsigned>(cp));
