@@ -204,6 +204,9 @@ struct X11Keyboard::Impl {
       if (sym == keysym) return KeyChoice{keycode, false};
     if (spares.empty()) return std::nullopt;
     const int keycode = spares[nextSpare++ % spares.size()];
+    // The target first reads the keys sent so far with the mapping they were sent under.
+    XSync(d(), False);
+    std::this_thread::sleep_for(kRemapSettle);
     KeySym syms[2] = {keysym, keysym};
     XChangeKeyboardMapping(d(), keycode, 2, syms, 1);
     XSync(d(), False);
