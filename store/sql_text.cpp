@@ -109,7 +109,8 @@ SqlText MakeSql(const Declaration& d) {
     ks.before = select + " WHERE " + filter + " AND " + row + "<" + params + down;
     ks.upTo = select + " WHERE " + filter + " AND " + row + "<=" + params + down;
     const std::string same = "(" + Join(cols, ",") + ")=(" + Params(cols.size()) + ")";
-    ks.equal = select + " WHERE " + filter + " AND " + same + " ORDER BY rid LIMIT 1";
+    // Every key is unique, so the first match is the only one; no sort is needed to pick it.
+    ks.equal = select + " WHERE " + filter + " AND " + same + " LIMIT 1";
     ks.duplicate = "SELECT rid FROM " + table + " WHERE " + filter + " AND " + same + " AND rid<>? LIMIT 1";
     const std::string indexBody = Quote(k.name) + " ON rec(" + Join(cols, ",") + ")" + (k.optional ? " WHERE " + filter : "");
     ks.createIndex = "CREATE UNIQUE INDEX " + Quote(d.schema) + "." + indexBody;
