@@ -154,6 +154,19 @@ TEST_F(Palette, TogglesChangeTheirFaceAndTheQuietOneIsStored) {
   EXPECT_EQ(profile::Read("Sounds", "Mute", "", "kwimp.ini"), "0");
 }
 
+TEST_F(Palette, CannotShrinkBelowItsOpeningSize) {
+  const QSize opened = main->size();
+  EXPECT_EQ(main->minimumSize(), opened);
+  main->resize(opened.width() / 2, opened.height() / 2);
+  EXPECT_EQ(main->size(), opened);
+  // Wider, the tree widens with the window and the bottom row keeps to the right edge.
+  const int treeWidth = main->Tree()->width();
+  const int stopFromRight = opened.width() - main->StopButton()->x();
+  main->resize(opened.width() + 40, opened.height());
+  EXPECT_EQ(main->Tree()->width(), treeWidth + 40);
+  EXPECT_EQ(main->width() - main->StopButton()->x(), stopFromRight);
+}
+
 TEST_F(Palette, ClosingStoresThePlacementAndGivesBackTheFiles) {
   main->close();
   EXPECT_NE(profile::Read("Main", "Width", "", "kwimp.ini"), "");

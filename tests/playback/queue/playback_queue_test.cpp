@@ -92,6 +92,18 @@ TEST_F(Queue, RequestsThatQueueNothing) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"timer 0", "timer 50", "notice", "tick posted"}));
 }
 
+TEST_F(Queue, StopDuringAPauseEmptiesTheQueueAtOnce) {
+  queue.SendClipboard([] {}, kIde, "one\rtwo\rthree", true);
+  queue.SendClipboard([] {}, kIde, "second entry", true);
+  queue.Tick(kIde);
+  ASSERT_EQ(Take().back(), "timer 30");  // pausing after the first line
+  queue.Stop();
+  EXPECT_TRUE(queue.Empty());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"notice", "tick posted"}));  // the interval stays
+  queue.Tick(kIde);
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(Queue, SwitchingAwayFromTheIdeStopsTheMacro) {
   queue.SendClipboard([] {}, kIde, "one\rtwo\rthree", true);
   queue.Tick(kIde);
