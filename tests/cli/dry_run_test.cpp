@@ -1,44 +1,17 @@
 // kwimp-cli play, expand and eval, run as a program the way macro authors run it.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "store/store.h"
+#include "tests/cli/run_cli.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct CliRun {
-  int exit = -1;
-  std::string out, err;
-};
-
-// Runs kwimp-cli with the arguments byte for byte (no shell), stdout and stderr into files.
-CliRun RunCli(const kwimp::testing::TempDir& dir, const std::vector<std::string>& args) {
-  const std::string out = dir.File("stdout"), err = dir.File("stderr");
-  std::vector<char*> argv;
-  std::string program = KWIMP_CLI;
-  argv.push_back(program.data());
-  std::vector<std::string> copy = args;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, kwimp::testing::TempDir::Read(out),
-          kwimp::testing::TempDir::Read(err)};
-}
+using kwimp::testing::CliRun;
+using kwimp::testing::RunCli;
 
 struct CliCase {
   const char* name;
