@@ -47,5 +47,7 @@ library "$work/full-src" "$count"
 "$build/cli/kwimp-cli" library build "$work/full-src" "$work/full" >/dev/null
 base=$(peak "$work/empty")
 full=$(peak "$work/full")
-printf 'palette peak resident memory: %d macros %.1f MB, empty library %.1f MB (yardstick), %.1f MB for the macros\n' \
-  "$count" "$(echo "$full / 1024" | bc -l)" "$(echo "$base / 1024" | bc -l)" "$(echo "($full - $base) / 1024" | bc -l)"
+awk -v n="$count" -v full="$full" -v base="$base" 'BEGIN {
+  printf "palette peak resident memory: %d macros %.1f MB, empty library %.1f MB (yardstick), %.1f MB for the macros\n",
+    n, full / 1024, base / 1024, (full - base) / 1024
+}'
