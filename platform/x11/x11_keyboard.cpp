@@ -210,9 +210,6 @@ struct X11Keyboard::Impl {
     KeySym syms[2] = {keysym, keysym};
     XChangeKeyboardMapping(d(), keycode, 2, syms, 1);
     XSync(d(), False);
-    // Programs look the new mapping up when they read its notice; at full pace the key would
-    // otherwise overtake that, and a spare's earlier key could be read with the new character.
-    std::this_thread::sleep_for(kRemapSettle);
     mapping.Set(keycode, keysym);
     remapped[keycode] = keysym;
     return KeyChoice{keycode, false};
