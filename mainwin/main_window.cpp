@@ -13,6 +13,7 @@
 
 #include "app/icons.h"
 #include "app/instance_service.h"
+#include "app/qt_text.h"
 #include "app/settings.h"
 #include "app/window_frame.h"
 #include "mainwin/diagnostic_panel.h"
@@ -52,8 +53,6 @@ void SetIconAndTip(QToolButton* b, const char* icon, const char* tip) {
   b->setIcon(app::IconNamed(icon));
   b->setToolTip(QObject::tr(tip));
 }
-
-QString FromCrLf(const std::string& s) { return QString::fromStdString(s).replace("\r\n", "\n"); }
 
 // A message box shown by a macro's own MSG is no switch by the user: the IDE gets the focus
 // back before typing goes on.
@@ -276,8 +275,7 @@ void Main::Opened() {
   s_.evaluator.BindVariable("isBranch", &isBranch_);
   LoadRows();
   send_->setFocus();
-  BuildTree(treeState_.rows, treeState_.memory);
-  ShowTree(FindRemembered(treeState_.rows, treeState_.RememberedName));
+  BuildAndReselect();
   if (s_.seams.importKeyCodes) s_.seams.importKeyCodes();
   s_.windows.SetTopmost(Handle(), true);
 }
@@ -300,10 +298,14 @@ void Main::ShowTree(std::optional<std::size_t> selected) {
   if (selected) tree_->SelectRow(selected);
 }
 
-void Main::RebuildTree() {
-  LoadRows();
+void Main::BuildAndReselect() {
   BuildTree(treeState_.rows, treeState_.memory);
   ShowTree(FindRemembered(treeState_.rows, treeState_.RememberedName));
+}
+
+void Main::RebuildTree() {
+  LoadRows();
+  BuildAndReselect();
 }
 
 bool Main::EnableForSelection(std::optional<std::size_t> row) {
@@ -323,7 +325,7 @@ void Main::OnRowChosen(bool rightButton) {
     send_->setEnabled(true);
     QMetaObject::invokeMethod(this, &Main::SendSelectedMacro, Qt::QueuedConnection);
   }
-  description_->setPlainText(FromCrLf(s_.session.store.Macro().desc));
+  description_->setPlainText(app::ShownText(s_.session.store.Macro().desc));
 }
 
 void Main::OnTreeFocus() {
@@ -352,8 +354,6 @@ bool Main::RunParmsIn() {
 void Main::SendSelectedMacro() {
   store::Store& st = s_.session.store;
   playback::MacroSendSteps steps;
-  steps.scanForeground = [this] { tracker_->ScanForeground(queue_->Empty()); };
-  steps.targetWindow = [this] { return context_.TargetWindow; };
   steps.selectedIsQualifyingMacro = [this] {
     const auto row = tree_->SelectedRow();
     return row && treeState_.rows[*row].IsSendable();
@@ -367,13 +367,14 @@ void Main::SendSelectedMacro() {
   steps.runParmsIn = [this] { return RunParmsIn(); };
   steps.strokes = [&st] { return st.Macro().strokes; };
   const app::ProcessSettings& set = app::Settings();
-  queue_->SendSelectedMacro(steps, {set.prefix, set.suffix, set.mute != 0});
+  queue_->SendSelectedMacro(Targeting(), steps, {set.prefix, set.suffix, set.mute != 0});
 }
 
-void Main::SendClipboard() {
-  queue_->SendClipboard([this] { tracker_->ScanForeground(queue_->Empty()); }, context_.TargetWindow,
-                        s_.clipboard.Text(), app::Settings().mute != 0);
+playback::TargetLookup Main::Targeting() {
+  return {[this] { tracker_->ScanForeground(queue_->Empty()); }, [this] { return context_.TargetWindow; }};
 }
+
+void Main::SendClipboard() { queue_->SendClipboard(Targeting(), s_.clipboard.Text(), app::Settings().mute != 0); }
 
 void Main::InsertChangeDelete(int request) {
   store::MacroRecord& m = s_.session.store.Macro();
@@ -397,8 +398,7 @@ void Main::InsertChangeDelete(int request) {
   tree_->setFocus();
   app::Settings().requestCode = localRequest_;
   localResponse_ = app::kRequestCancelled;
-  BuildTree(treeState_.rows, treeState_.memory);
-  ShowTree(FindRemembered(treeState_.rows, treeState_.RememberedName));
+  BuildAndReselect();
 }
 
 void Main::ToggleFullList() {

@@ -109,6 +109,8 @@ class Main final : public QWidget,
   void Opened();
   void LoadMe();
   void ShowTree(std::optional<std::size_t> selected);
+  // The second half of a rebuild: branches, depths and colours, then the remembered row.
+  void BuildAndReselect();
   void LoadRows();
   // Send, "Change" and "Delete" are for macro rows only; false for a branch row.
   bool EnableForSelection(std::optional<std::size_t> row);
@@ -116,6 +118,8 @@ class Main final : public QWidget,
   void OnTreeFocus();
   void SendSelectedMacro();
   void SendClipboard();
+  // Both sends scan the foreground first and then read the target it leaves.
+  playback::TargetLookup Targeting();
   void InsertChangeDelete(int request);
   void ToggleFullList();
   void ToggleExpandAll();

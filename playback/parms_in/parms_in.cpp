@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/qt_text.h"
 #include "app/window_frame.h"
 #include "platform/text.h"
 
@@ -18,10 +19,6 @@ constexpr int kWidth = 377, kHeight = 179;
 constexpr int kRowTop = 4, kRowStep = 11, kRowHeight = 10, kFieldWidth = 184;
 constexpr int kPreviewTop = 50, kPreviewHeight = 105;
 constexpr int kButtonTop = 160, kButtonWidth = 52, kButtonHeight = 14;
-
-QString FromCrLf(const std::string& s) {
-  return QString::fromStdString(s).replace("\r\n", "\n");
-}
 
 }  // namespace
 
@@ -115,7 +112,7 @@ void ParmsIn::TakeEntries() {
       *fields_.parameters[n] = text::Fit(entries_[n]->text().toStdString(), kParameterWidth);
   }
   if (fields_.showStrokes && fields_.strokes && expand_)
-    preview_->setPlainText(FromCrLf(expand_(text::TrimRight(*fields_.strokes))));
+    preview_->setPlainText(app::ShownText(expand_(text::TrimRight(*fields_.strokes))));
 }
 
 int ParmsIn::Run() {

@@ -19,9 +19,10 @@ void PlaybackQueue::PrepareRightButtonSend() {
   host_.SetTreeEnabled(false);
 }
 
-void PlaybackQueue::SendSelectedMacro(const MacroSendSteps& steps, const Modifiers& modifiers) {
-  steps.scanForeground();
-  const WindowHandle target = steps.targetWindow();
+void PlaybackQueue::SendSelectedMacro(const TargetLookup& lookup, const MacroSendSteps& steps,
+                                      const Modifiers& modifiers) {
+  lookup.scanForeground();
+  const WindowHandle target = lookup.targetWindow();
   if (target == window_system::kNoWindow) {
     timer_.SetInterval(saveTimer_);
     return;
@@ -49,9 +50,9 @@ void PlaybackQueue::SendSelectedMacro(const MacroSendSteps& steps, const Modifie
   host_.PostPlaybackNotice();
 }
 
-void PlaybackQueue::SendClipboard(const std::function<void()>& scanForeground, WindowHandle target,
-                                  const std::string& clipboard, bool mute) {
-  scanForeground();
+void PlaybackQueue::SendClipboard(const TargetLookup& lookup, const std::string& clipboard, bool mute) {
+  lookup.scanForeground();
+  const WindowHandle target = lookup.targetWindow();
   if (target == window_system::kNoWindow) return;
   if (!mute) host_.PlaySound();
   entries_.push_back(ClipboardPlaybackText(clipboard));

@@ -41,10 +41,14 @@ class PlaybackHost {
 using stroke::StepOutcome;
 using PlaybackStepFn = std::function<StepOutcome(std::string& text)>;
 
-// The parts of sending a macro that belong to the tracking, the tree, the store and the prompt.
-struct MacroSendSteps {
+// Where a send goes: the foreground scan runs first, then the target is read.
+struct TargetLookup {
   std::function<void()> scanForeground;
   std::function<WindowHandle()> targetWindow;
+};
+
+// The parts of sending a macro that belong to the tree, the store and the prompt.
+struct MacroSendSteps {
   std::function<bool()> selectedIsQualifyingMacro;
   std::function<bool()> readSelectedMacro;   // again by name, into the Macro record buffer
   std::function<bool()> hasParameters;       // any of the four labels not blank
@@ -71,9 +75,8 @@ class PlaybackQueue {
 
   // The tree's right-button choice of a macro: timer stopped, send posted by the caller.
   void PrepareRightButtonSend();
-  void SendSelectedMacro(const MacroSendSteps& steps, const Modifiers& modifiers);
-  void SendClipboard(const std::function<void()>& scanForeground, WindowHandle target,
-                     const std::string& clipboard, bool mute);
+  void SendSelectedMacro(const TargetLookup& target, const MacroSendSteps& steps, const Modifiers& modifiers);
+  void SendClipboard(const TargetLookup& target, const std::string& clipboard, bool mute);
   void Stop();
   void HandlePlaybackNotice(WindowHandle target);
   // The playback part of a timer tick. A switch of the foreground window away from the target

@@ -35,10 +35,12 @@ StepOutcome LineAtATime(std::string& text) {
 
 class Queue : public ::testing::Test {
  protected:
+  // The scan finds `window` (or, by default, whatever `target` holds then).
+  TargetLookup Lookup() { return {[] {}, [this] { return target; }}; }
+  static TargetLookup Found(WindowHandle window) { return {[] {}, [window] { return window; }}; }
+
   MacroSendSteps Steps() {
     MacroSendSteps s;
-    s.scanForeground = [] {};
-    s.targetWindow = [this] { return target; };
     s.selectedIsQualifyingMacro = [this] { return qualifying; };
     s.readSelectedMacro = [] { return true; };
     s.hasParameters = [this] { return parameters; };
@@ -55,12 +57,12 @@ class Queue : public ::testing::Test {
 };
 
 TEST_F(Queue, FullCycleSetsTheIntervals) {
-  queue.SendSelectedMacro(Steps(), {"<", ">", false});
+  queue.SendSelectedMacro(Lookup(), Steps(), {"<", ">", false});
   EXPECT_EQ(queue.Entries().front(), "<a\rb>");
   EXPECT_EQ(Take(), (std::vector<std::string>{"timer 0", "sound", "tree off", "front 42", "notice"}));
   queue.HandlePlaybackNotice(target);
   EXPECT_EQ(Take(), (std::vector<std::string>{"timer 50", "front 42", "stop on"}));
-  queue.SendClipboard([] {}, target, "clip\r\n  ", true);  // a second entry behind the first
+  queue.SendClipboard(Found(target), "clip\r\n  ", true);  // a second entry behind the first
   EXPECT_EQ(queue.Entries().back(), "clip");
   Take();
   queue.Tick(target);
@@ -76,25 +78,35 @@ TEST_F(Queue, FullCycleSetsTheIntervals) {
 
 TEST_F(Queue, RequestsThatQueueNothing) {
   target = window_system::kNoWindow;
-  queue.SendSelectedMacro(Steps(), {});
+  queue.SendSelectedMacro(Lookup(), Steps(), {});
   EXPECT_EQ(Take(), std::vector<std::string>{"timer 50"});
   target = kIde;
   qualifying = false;
-  queue.SendSelectedMacro(Steps(), {});
+  queue.SendSelectedMacro(Lookup(), Steps(), {});
   EXPECT_EQ(Take(), (std::vector<std::string>{"timer 50", "beep", "notice"}));
   qualifying = true;
   parameters = true;
   parmsOk = false;
-  queue.SendClipboard([] {}, kIde, "still typing", true);
+  queue.SendClipboard(Found(kIde), "still typing", true);
   Take();
-  queue.SendSelectedMacro(Steps(), {});  // a cancelled prompt stops what was still typing
+  queue.SendSelectedMacro(Lookup(), Steps(), {});  // a cancelled prompt stops what was still typing
   EXPECT_TRUE(queue.Empty());
   EXPECT_EQ(Take(), (std::vector<std::string>{"timer 0", "timer 50", "notice", "tick posted"}));
 }
 
+TEST_F(Queue, TheClipboardGoesWhereTheScanFindsTheIde) {
+  target = window_system::kNoWindow;
+  // The target is the one the scan leaves, not the one before it.
+  queue.SendClipboard({[this] { target = kIde; }, [this] { return target; }}, "x", true);
+  EXPECT_EQ(queue.Entries().size(), 1u);
+  EXPECT_EQ(r.foreground, kIde);
+  queue.SendClipboard({[this] { target = window_system::kNoWindow; }, [this] { return target; }}, "y", true);
+  EXPECT_EQ(queue.Entries().size(), 1u);
+}
+
 TEST_F(Queue, StopDuringAPauseEmptiesTheQueueAtOnce) {
-  queue.SendClipboard([] {}, kIde, "one\rtwo\rthree", true);
-  queue.SendClipboard([] {}, kIde, "second entry", true);
+  queue.SendClipboard(Found(kIde), "one\rtwo\rthree", true);
+  queue.SendClipboard(Found(kIde), "second entry", true);
   queue.Tick(kIde);
   ASSERT_EQ(Take().back(), "timer 30");  // pausing after the first line
   queue.Stop();
@@ -105,7 +117,7 @@ TEST_F(Queue, StopDuringAPauseEmptiesTheQueueAtOnce) {
 }
 
 TEST_F(Queue, SwitchingAwayFromTheIdeStopsTheMacro) {
-  queue.SendClipboard([] {}, kIde, "one\rtwo\rthree", true);
+  queue.SendClipboard(Found(kIde), "one\rtwo\rthree", true);
   queue.Tick(kIde);
   Take();
   r.foreground = kTerminal;
