@@ -435,9 +435,10 @@ void Main::ShowOptionsMenu() {
   QAction* chosen = menu.exec(QCursor::pos());
   if (chosen == options) {
     RunOptions();
+    // The Options window may have changed the kinds; a failed read keeps the kind as it was.
     store::KindRecord& kind = s_.session.store.Kind2();
-    store::KindRecord again = kind;
-    if (kindFile_->ReadByExtension(again)) kind = again;
+    const store::KindRecord before = kind;
+    if (!kindFile_->ReadByExtension(kind)) kind = before;
     RebuildTree();
   } else if (chosen == about) {
     ShowAbout();

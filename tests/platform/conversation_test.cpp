@@ -65,8 +65,6 @@ TEST_F(Conversation, RefusesAFolderOthersCanEnter) {
   const auto shared = dir_.path() / "kwimp";
   std::filesystem::create_directory(shared);
   std::filesystem::permissions(shared, std::filesystem::perms::all);
-  unsetenv("XDG_RUNTIME_DIR");
-  setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1);
   // The runtime folder is open to all: the service falls back to the private /tmp folder.
   auto service = Offer("/C/KWIMP", {"INFRONT"}, Recorder());
   ASSERT_NE(service, nullptr);
