@@ -223,6 +223,49 @@ TEST_F(LockTest, ATransactionBeginsWhenTheOthersLockEndsWithinItsSeconds) {
   EXPECT_EQ(other->ExitCode(), kNoError);
 }
 
+// The child's part of the test of what a transaction locks: it writes a kind inside a
+// transaction over the Kind file, says 'L', and commits when told 'Q'.
+int WriteKindInTransaction(Child& self, const std::filesystem::path& dir) {
+  Store mine(dir);
+  if (const int code = mine.OpenFile(File::Kind)) return code;
+  if (const int code = mine.BeginTransaction(1, {File::Kind})) return code;
+  mine.ClearRecord(File::Kind);
+  mine.Kind().id = 7;
+  mine.Kind().extension = "TXT";
+  mine.Kind().desc = "Text";
+  if (const int code = mine.AddRecord(File::Kind)) return code;
+  self.Tell('L');
+  if (self.Next(20s) != 'Q') return 1;
+  return mine.Commit();
+}
+
+// A transaction locks the files it names and no others, though every open file is attached to
+// the one connection.
+TEST_F(StoreProcessesTest, ATransactionLocksOnlyTheFilesItNames) {
+  Child other([&](Child& self) { return WriteKindInTransaction(self, dir.path()); });
+  ASSERT_TRUE(other.Started());
+  ASSERT_EQ(other.Next(10s), 'L') << "the other process writes kind.tps";
+  for (File f : {File::Kind, File::Kind2, File::Macro, File::MacroKind}) ASSERT_EQ(store.OpenFile(f), kNoError);
+
+  ASSERT_EQ(store.BeginTransaction(2, {File::Macro, File::MacroKind}), kNoError) << store.OwnError();
+  ASSERT_EQ(AddMacro(store, 3, "Mine"), kNoError);
+  ASSERT_EQ(AddLink(store, 3, 2), kNoError);
+  EXPECT_EQ(store.Commit(), kNoError);
+
+  EXPECT_EQ(store.BeginTransaction(1, {File::Macro, File::Kind}), kFileSystemError) << "kind.tps is the other's";
+  EXPECT_EQ(store.OwnError(), "database is locked");
+  EXPECT_FALSE(store.InTransaction());
+  EXPECT_EQ(store.BeginTransaction(1, {File::Macro}), kNoError) << "the failed one let go of macro2.TPS";
+  EXPECT_EQ(store.Rollback(), kNoError);
+
+  other.Tell('Q');
+  EXPECT_EQ(other.ExitCode(), kNoError);
+  EXPECT_THAT(MacroNames(store), ElementsAre("Case", "Loop", "Mine"));
+  EXPECT_THAT(Links(store), ElementsAre("1:2", "1:4", "2:4", "3:2"));
+  store.Kind().extension = "txt";
+  EXPECT_EQ(store.GetByKey(Key::KndExtKey), kNoError) << "the other's kind is committed";
+}
+
 struct DeathCase {
   const char* name;
   bool killed;  // kill -9 itself; otherwise _exit
