@@ -128,7 +128,9 @@ void IdeTracker::ApplyKind() {
     return;
   }
   SetGeometry(kind, ctx_.TrackedGeometry);
-  if (AllPositive(ctx_.TrackedGeometry)) s_.kinds.Rewrite(kind);
+  // Only a kind that was read has a place to keep; the blank record of a document without a
+  // kind is no record of the file.
+  if (kind.id != 0 && AllPositive(ctx_.TrackedGeometry)) s_.kinds.Rewrite(kind);
   kind = store::KindRecord{};
   kind.extension = std::string(text::TrimRight(ctx_.currentExtension));
   if (!s_.kinds.ReadByExtension(kind)) {
