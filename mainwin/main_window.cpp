@@ -100,7 +100,9 @@ Main::Main(MainServices services, MainOptions options) : s_(services), options_(
   BuildControls();
 }
 
-Main::~Main() = default;
+// The tree's model points at rows that die before the widgets: the header's closing layout
+// would read them.
+Main::~Main() { tree_->ShowRows(nullptr); }
 
 void Main::BindNames() {
   store::MacroRecord& m = s_.session.store.Macro();

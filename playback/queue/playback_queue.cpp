@@ -25,6 +25,7 @@ void PlaybackQueue::SendSelectedMacro(const TargetLookup& lookup, const MacroSen
   const WindowHandle target = lookup.targetWindow();
   if (target == window_system::kNoWindow) {
     timer_.SetInterval(saveTimer_);
+    host_.PostPlaybackNotice();  // gives back the tree a right-button send disabled
     return;
   }
   if (!steps.selectedIsQualifyingMacro()) {

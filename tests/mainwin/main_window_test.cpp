@@ -126,6 +126,37 @@ TEST_F(Palette, RightButtonOnAMacroSendsItOnABranchOnlySelects) {
   EXPECT_TRUE(main->Queue().Empty());
 }
 
+TEST_F(Palette, ARightButtonSendWithoutAnIdeGivesTheTreeBack) {
+  windows.foreground = windows.Add(window_system::kNoWindow, "XTerm", "terminal");
+  main->TimerTick();  // no IDE in front: no target
+  Click("LOOP", Qt::RightButton);
+  EXPECT_TRUE(main->Queue().Empty());
+  EXPECT_TRUE(main->Tree()->isEnabled());
+}
+
+TEST_F(Palette, AMacroInSilverBeepsOnPlayAndOnTheRightButton) {
+  main->FullListToggle()->click();
+  const auto beeps = [this] { return std::count(sound.played.begin(), sound.played.end(), "<beep>"); };
+  Click("CASE", Qt::RightButton);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_TRUE(main->Tree()->isEnabled());
+  Click("CASE", Qt::LeftButton);
+  main->SendButton()->click();
+  for (int i = 0; i < 2; ++i) QApplication::processEvents();
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_TRUE(main->Queue().Empty());
+}
+
+TEST_F(Palette, TheTreeShowsItsNameHeading) {
+  EXPECT_FALSE(main->Tree()->isHeaderHidden());
+  EXPECT_EQ(main->Tree()->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+}
+
+TEST_F(Palette, AwtReadsTheWholeTitleUpTo1999Characters) {
+  windows.SetTitle(ide, "Clarion for Windows (APP.APP) " + std::string(2500, 't'));
+  EXPECT_EQ(evaluator.Evaluate("LEN(AWT())").value, "1999");
+}
+
 TEST_F(Palette, DoubleClickChangesAMacroButNotABranch) {
   Click("Code", Qt::LeftButton);
   QTest::mouseDClick(main->Tree()->viewport(), Qt::LeftButton, {},

@@ -79,7 +79,8 @@ TEST_F(Queue, FullCycleSetsTheIntervals) {
 TEST_F(Queue, RequestsThatQueueNothing) {
   target = window_system::kNoWindow;
   queue.SendSelectedMacro(Lookup(), Steps(), {});
-  EXPECT_EQ(Take(), std::vector<std::string>{"timer 50"});
+  // The notice gives back the tree that a right-button send disabled.
+  EXPECT_EQ(Take(), (std::vector<std::string>{"timer 50", "notice"}));
   target = kIde;
   qualifying = false;
   queue.SendSelectedMacro(Lookup(), Steps(), {});
