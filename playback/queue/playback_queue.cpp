@@ -1,13 +1,15 @@
 #include "playback/queue/playback_queue.h"
 
 #include "platform/text.h"
+#include "playback/stroke/line_ends.h"
 
 namespace kwimp::playback {
 
 std::string ClipboardPlaybackText(const std::string& clipboard) {
   std::string t = text::Cut(clipboard, stroke::kPlaybackWidth);
   const std::string_view trimmed = text::TrimRight(t);
-  if (trimmed.ends_with("\r\n")) t = std::string(trimmed.substr(0, trimmed.size() - 2));
+  if (const std::size_t end = stroke::FinalLineEndLength(trimmed))
+    t = std::string(trimmed.substr(0, trimmed.size() - end));
   return t;
 }
 

@@ -131,6 +131,9 @@ TEST(PlaybackText, ClipboardLosesOneFinalLineBreak) {
   EXPECT_EQ(ClipboardPlaybackText("a\r\nb\r\n"), "a\r\nb");
   EXPECT_EQ(ClipboardPlaybackText("a\r\n\r\n"), "a\r\n");  // only one line break goes
   EXPECT_EQ(ClipboardPlaybackText(""), "");
+  EXPECT_EQ(ClipboardPlaybackText("a\nb\n  "), "a\nb");  // from a program that ends lines with LF
+  EXPECT_EQ(ClipboardPlaybackText("a\r"), "a");
+  EXPECT_EQ(ClipboardPlaybackText("a  "), "a  ");
 }
 
 }  // namespace
