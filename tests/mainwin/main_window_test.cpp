@@ -115,7 +115,7 @@ TEST_F(Palette, RightButtonOnAMacroSendsItOnABranchOnlySelects) {
 
   Click("LOOP", Qt::RightButton);
   ASSERT_EQ(main->Queue().Entries().size(), 1u);
-  EXPECT_EQ(main->Queue().Entries().front(), "LOOP\r\nEND");
+  EXPECT_EQ(main->Queue().Entries().front().piece.text, "LOOP\r\nEND");
   EXPECT_EQ(main->Description()->toPlainText(), "Counted loop");
   EXPECT_EQ(windows.activations.back(), ide);
   EXPECT_TRUE(main->StopButton()->isEnabled());
