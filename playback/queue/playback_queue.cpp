@@ -47,15 +47,17 @@ void PlaybackQueue::SendSelectedMacro(const TargetLookup& lookup, const MacroSen
                                       const Modifiers& modifiers) {
   lookup.scanForeground();
   const WindowHandle target = lookup.targetWindow();
-  if (target == window_system::kNoWindow) {
-    timer_.SetInterval(saveTimer_);
-    host_.PostPlaybackNotice();  // gives back the tree a right-button send disabled
-    return;
-  }
+  // A macro that does not qualify beeps even with no IDE window to type into: under a document
+  // without a kind every macro is in silver, and the user must hear why nothing happens.
   if (!steps.selectedIsQualifyingMacro()) {
     timer_.SetInterval(saveTimer_);
     host_.Beep();
     host_.PostPlaybackNotice();
+    return;
+  }
+  if (target == window_system::kNoWindow) {
+    timer_.SetInterval(saveTimer_);
+    host_.PostPlaybackNotice();  // gives back the tree a right-button send disabled
     return;
   }
   if (steps.readSelectedMacro()) {

@@ -134,17 +134,29 @@ TEST_F(Palette, ARightButtonSendWithoutAnIdeGivesTheTreeBack) {
   EXPECT_TRUE(main->Tree()->isEnabled());
 }
 
+// A macro in silver does not qualify: play and the right button beep and queue nothing, also
+// when the document has no kind at all, so that no IDE window is the target.
 TEST_F(Palette, AMacroInSilverBeepsOnPlayAndOnTheRightButton) {
   main->FullListToggle()->click();
   const auto beeps = [this] { return std::count(sound.played.begin(), sound.played.end(), "<beep>"); };
-  Click("CASE", Qt::RightButton);
-  EXPECT_EQ(beeps(), 1);
-  EXPECT_TRUE(main->Tree()->isEnabled());
-  Click("CASE", Qt::LeftButton);
-  main->SendButton()->click();
-  for (int i = 0; i < 2; ++i) QApplication::processEvents();
-  EXPECT_EQ(beeps(), 2);
-  EXPECT_TRUE(main->Queue().Empty());
+  for (const bool withKind : {true, false}) {
+    SCOPED_TRACE(withKind ? "CASE, not tied to the current kind" : "LOOP, under a document without a kind");
+    const char* macro = withKind ? "CASE" : "LOOP";
+    if (!withKind) {
+      windows.SetTitle(windows.Descendants(ide).front(), "C:\\SRC\\NOTES.TXT");
+      main->TimerTick();
+      ASSERT_EQ(main->Context().TargetWindow, window_system::kNoWindow);
+    }
+    const auto before = beeps();
+    Click(macro, Qt::RightButton);
+    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_TRUE(main->Tree()->isEnabled());
+    Click(macro, Qt::LeftButton);
+    main->SendButton()->click();
+    for (int i = 0; i < 2; ++i) QApplication::processEvents();
+    EXPECT_EQ(beeps(), before + 2);
+    EXPECT_TRUE(main->Queue().Empty());
+  }
 }
 
 TEST_F(Palette, TheTreeShowsItsNameHeading) {

@@ -88,10 +88,13 @@ TEST_F(Queue, RequestsThatQueueNothing) {
   queue.SendSelectedMacro(Lookup(), Steps(), {});
   // The notice gives back the tree that a right-button send disabled.
   EXPECT_EQ(Take(), (std::vector<std::string>{"timer 50", "notice"}));
+  for (const WindowHandle ide : {kIde, window_system::kNoWindow}) {
+    target = ide;
+    qualifying = false;
+    queue.SendSelectedMacro(Lookup(), Steps(), {});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"timer 50", "beep", "notice"}));
+  }
   target = kIde;
-  qualifying = false;
-  queue.SendSelectedMacro(Lookup(), Steps(), {});
-  EXPECT_EQ(Take(), (std::vector<std::string>{"timer 50", "beep", "notice"}));
   qualifying = true;
   parameters = true;
   parmsOk = false;
