@@ -9,14 +9,15 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// Walks the text from `start` character by character and keeps the places where a piece may end.
+// Walks the text character by character and keeps the places where a piece may end. Each
+// character is looked at a bounded number of times, so a long clipboard is cut in linear time.
 class CutFinder {
  public:
-  CutFinder(std::string_view text, std::size_t start) : t_(text), i_(start) {}
+  explicit CutFinder(std::string_view text) : t_(text) {}
 
-  // Where the piece from `start` ends: the last line end within `width` characters, else the
-  // last place inside a line, else the first place of either kind after the width; the end of
-  // the text when there is none.
+  // Where the piece from the current position ends: the last line end within `width`
+  // characters, else the last place inside a line, else the first place of either kind after
+  // the width; the end of the text when it comes first. The walk goes on from there.
   std::size_t Find(std::size_t width) {
     std::size_t lineEnd = kNone, inLine = kNone;
     for (std::size_t chars = 1; i_ < t_.size(); ++chars) {
@@ -26,15 +27,30 @@ class CutFinder {
         if (place == Place::kInLine) inLine = i_;
         continue;
       }
-      if (lineEnd != kNone) return lineEnd;
-      if (inLine != kNone) return inLine;
-      if (place != Place::kNone) return i_;
+      const std::size_t cut = lineEnd != kNone ? lineEnd : inLine != kNone ? inLine : place != Place::kNone ? i_ : kNone;
+      if (cut != kNone) {
+        // Every place lies outside tokens, so the walk starts again there with nothing open.
+        i_ = cut;
+        lineEnd_ = kNone;
+        tokenClose_ = kNone;
+        unclosed_ = false;
+        return cut;
+      }
     }
     return t_.size();
   }
 
  private:
   enum class Place { kNone, kLineEnd, kInLine };
+
+  // Where the line holding `at` ends: its carriage return or line feed, or the end of the text.
+  std::size_t LineEnd(std::size_t at) {
+    if (lineEnd_ == kNone || lineEnd_ < at) {
+      lineEnd_ = t_.find_first_of("\r\n", at);
+      if (lineEnd_ == kNone) lineEnd_ = t_.size();
+    }
+    return lineEnd_;
+  }
 
   // Steps over one character and tells what kind of place follows it.
   Place Next() {
@@ -59,11 +75,10 @@ class CutFinder {
     if (c == '{') {
       // A token runs to the first "}" in its line; without one, the rest of the line is typed
       // as it stands, so no piece may end in it.
-      const std::size_t close = t_.find('}', at + 1);
-      const std::size_t lineEnd = t_.find_first_of("\r\n", at + 1);
-      if (close != kNone && close < lineEnd) {
-        tokenClose_ = close;
-        pauseToken_ = text::Upper(t_.substr(at + 1, std::min<std::size_t>(close - at - 1, 5))) == "WAIT:";
+      const std::string_view rest = t_.substr(at + 1, LineEnd(at) - at - 1);
+      if (const std::size_t close = rest.find('}'); close != kNone) {
+        tokenClose_ = at + 1 + close;
+        pauseToken_ = text::Upper(rest.substr(0, std::min<std::size_t>(close, 5))) == "WAIT:";
       } else {
         unclosed_ = true;
       }
@@ -74,7 +89,8 @@ class CutFinder {
   }
 
   std::string_view t_;
-  std::size_t i_;
+  std::size_t i_ = 0;
+  std::size_t lineEnd_ = kNone;
   std::size_t tokenClose_ = kNone;
   bool pauseToken_ = false;
   bool unclosed_ = false;
@@ -84,10 +100,9 @@ class CutFinder {
 
 std::vector<PlaybackPiece> PlaybackPieces(std::string_view text, std::size_t width) {
   std::vector<PlaybackPiece> pieces;
+  CutFinder finder(text);
   std::size_t start = 0;
-  while (text::CharCount(text.substr(start)) > width) {
-    const std::size_t end = CutFinder(text, start).Find(width);
-    if (end >= text.size()) break;
+  for (std::size_t end = finder.Find(width); end < text.size(); end = finder.Find(width)) {
     pieces.push_back({std::string(text.substr(start, end - start)), true, std::nullopt});
     start = end;
   }
