@@ -15,8 +15,10 @@ namespace kwimp::window_system {
 using WindowHandle = std::uintptr_t;
 inline constexpr WindowHandle kNoWindow = 0;
 
-// Titles and class names are cut to this many characters.
+// Class names are cut to this many characters, and titles where a list or the IDE tracking
+// holds them; Title itself gives up to kMaxTitle, which the stroke function AWT reads.
 inline constexpr std::size_t kMaxText = 254;
+inline constexpr std::size_t kMaxTitle = 1999;
 
 // Screen coordinates in pixels.
 struct Rect {
@@ -33,7 +35,7 @@ class WindowSystem {
 
   // The window the user works in; kNoWindow when there is none.
   virtual WindowHandle Foreground() const = 0;
-  // UTF-8, at most kMaxText characters; empty for no title or an unknown window.
+  // UTF-8, at most kMaxTitle characters; empty for no title or an unknown window.
   virtual std::string Title(WindowHandle window) const = 0;
   virtual std::string ClassName(WindowHandle window) const = 0;
   // Children, their children and so on, depth first, in the order the system reports them.

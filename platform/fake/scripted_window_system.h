@@ -56,7 +56,7 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
   WindowHandle Foreground() const override { return foreground; }
   std::string Title(WindowHandle h) const override {
     const auto* w = Find(h);
-    return w ? text::Cut(w->title, window_system::kMaxText) : std::string();
+    return w ? text::Cut(w->title, window_system::kMaxTitle) : std::string();
   }
   std::string ClassName(WindowHandle h) const override {
     const auto* w = Find(h);

@@ -189,7 +189,7 @@ X11WindowSystem::WindowHandle X11WindowSystem::Foreground() const {
 
 std::string X11WindowSystem::Title(WindowHandle w) const {
   if (!Connected() || !impl_->Exists(w)) return {};
-  return text::Cut(impl_->TitleText(w), window_system::kMaxText);
+  return text::Cut(impl_->TitleText(w), window_system::kMaxTitle);
 }
 
 std::string X11WindowSystem::ClassName(WindowHandle w) const {

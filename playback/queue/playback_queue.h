@@ -2,9 +2,11 @@
 // The playback queue and the commands that feed it: send the selected macro, send the
 // clipboard, stop, and the playback part of the main window's timer tick. Toolkit-free: the
 // main window supplies the timer, its controls and the platform through small interfaces.
+#include <array>
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/window_system.h"
 #include "playback/stroke/playback_step.h"
@@ -37,9 +39,22 @@ class PlaybackHost {
   virtual void MakeForeground(WindowHandle window) = 0;
 };
 
-// One step of typing: works on the entry's text and tells whether it asks for a pause.
+// One step of typing: works on the entry's piece of text and tells whether it asks for a pause.
 using stroke::StepOutcome;
-using PlaybackStepFn = std::function<StepOutcome(std::string& text)>;
+using PlaybackStepFn = std::function<StepOutcome(stroke::PlaybackPiece& piece)>;
+
+// The parameter fields that stroke expressions read as PARM1 to PARM4 (in the Macro record
+// buffer), and values for them.
+using ParameterFields = std::array<std::string*, 4>;
+using ParameterValues = std::array<std::string, 4>;
+
+// One entry: a piece of a text (a long text is queued as several) and the parameter values in
+// the fields when it was queued. Its steps run with those values in the fields, so a prompt for
+// a later macro cannot change what an earlier one still has to type.
+struct PlaybackEntry {
+  stroke::PlaybackPiece piece;
+  ParameterValues parameters;
+};
 
 // Where a send goes: the foreground scan runs first, then the target is read.
 struct TargetLookup {
@@ -67,10 +82,11 @@ std::string ClipboardPlaybackText(const std::string& clipboard);
 
 class PlaybackQueue {
  public:
-  PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, PlaybackStepFn step);
+  // Without parameter fields the entries carry no values of their own.
+  PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, PlaybackStepFn step, ParameterFields parameters = {});
 
   bool Empty() const { return entries_.empty(); }
-  const std::deque<std::string>& Entries() const { return entries_; }
+  const std::deque<PlaybackEntry>& Entries() const { return entries_; }
   int SaveTimer() const { return saveTimer_; }
 
   // The tree's right-button choice of a macro: timer stopped, send posted by the caller.
@@ -85,12 +101,16 @@ class PlaybackQueue {
 
  private:
   void StopWithBeep();
+  // The text in entries of at most the playback width, with the parameter values of now.
+  void Append(std::string_view text);
+  StepOutcome StepWithOwnParameters(PlaybackEntry& entry);
 
   PlaybackTimer& timer_;
   PlaybackHost& host_;
   PlaybackStepFn step_;
+  ParameterFields parameters_;
   int saveTimer_ = kNormalInterval;
-  std::deque<std::string> entries_;
+  std::deque<PlaybackEntry> entries_;
 };
 
 }  // namespace kwimp::playback

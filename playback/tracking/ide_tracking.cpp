@@ -39,7 +39,7 @@ std::string FileNameInTitle(std::string e) {
 std::vector<ChildWindow> ChildWindowList(const window_system::WindowSystem& windows, WindowHandle window) {
   std::vector<ChildWindow> list;
   for (WindowHandle child : windows.Descendants(window)) {
-    std::string title = windows.Title(child);
+    std::string title = text::Cut(windows.Title(child), window_system::kMaxText);
     list.push_back({windows.ClassName(child), title.empty() ? "<>" : std::move(title), child});
   }
   return list;

@@ -87,10 +87,10 @@ TEST_F(PaletteEndToEnd, RightButtonTypesTheMacroWithItsParameterIntoTheIde) {
   const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
   ASSERT_NE(palette, window_system::kNoWindow);
 
-  // The first row is the macro; the right button chooses and sends it. The window manager may
+  // The first row, below the tree's heading, is the macro; the right button chooses and sends it. The window manager may
   // still be placing the new window, so the click waits until the palette stands still.
   std::this_thread::sleep_for(1s);
-  ASSERT_EQ(Shell("xdotool mousemove --window " + std::to_string(palette) + " 50 12 click 3"), 0);
+  ASSERT_EQ(Shell("xdotool mousemove --window " + std::to_string(palette) + " 50 30 click 3"), 0);
   const WindowHandle prompt = FindWindow([](const std::string& t) { return t == "Kwimp !"; });
   ASSERT_NE(prompt, window_system::kNoWindow) << "the parameter prompt did not open";
   Eventually([&] { return windows_->Foreground() == prompt; }, 10s);
@@ -114,7 +114,7 @@ TEST_F(PaletteEndToEnd, SwitchingAwayDuringPlaybackStopsTheMacro) {
 
   // The second row by keyboard, then the send button at the palette's left edge.
   const std::string p = std::to_string(palette);
-  ASSERT_EQ(Shell("xdotool mousemove --window " + p + " 50 12 click 1 && xdotool key Down && "
+  ASSERT_EQ(Shell("xdotool mousemove --window " + p + " 50 30 click 1 && xdotool key Down && "
                   "xdotool mousemove --window " + p + " 8 40 click 1"),
             0);
   ASSERT_TRUE(Eventually([&] { return TypedText(dir_.File("ide.log")) == "one"; }, 10s))

@@ -51,12 +51,12 @@ TEST_F(ScriptedWindowSystemTest, UnknownWindowsAnswerNothing) {
   EXPECT_EQ(ws.activations, Handles{unknown});
 }
 
-TEST_F(ScriptedWindowSystemTest, TextsAreCutTo254Characters) {
+TEST_F(ScriptedWindowSystemTest, TitlesAreCutTo1999Characters) {
   std::string title;
-  for (int i = 0; i < 300; ++i) title += "\xC3\xA9";  // two bytes, one character
+  for (int i = 0; i < 2100; ++i) title += "\xC3\xA9";  // two bytes, one character
   ws.SetTitle(editor, title);
-  EXPECT_EQ(text::CharCount(ws.Title(editor)), 254u);
-  EXPECT_EQ(ws.Title(editor), text::Cut(title, 254));
+  EXPECT_EQ(text::CharCount(ws.Title(editor)), 1999u);
+  EXPECT_EQ(ws.Title(editor), text::Cut(title, 1999));
 }
 
 TEST_F(ScriptedWindowSystemTest, ActivationAndTopmostAreRecorded) {

@@ -113,12 +113,12 @@ TEST_F(X11Desktop, TitlesFollowTheIdeAndAreCut) {
   const WindowHandle editor = ws->Descendants(frame).at(0);
 
   std::string longTitle = "Clarion 4 (";
-  for (int i = 0; i < 300; ++i) longTitle += "\xC3\xA9";
+  for (int i = 0; i < 2100; ++i) longTitle += "\xC3\xA9";
   testing::TempDir::Write(control, "title=" + longTitle + "\nchild1=C:\\SRC\\NEXT.INC\n");
   kill(ide.pid(), SIGUSR1);
   EXPECT_TRUE(Eventually([&] { return ws->Title(editor) == "C:\\SRC\\NEXT.INC"; }));
-  EXPECT_EQ(ws->Title(frame), text::Cut(longTitle, 254));
-  EXPECT_EQ(text::CharCount(ws->Title(frame)), 254u);
+  EXPECT_EQ(ws->Title(frame), text::Cut(longTitle, 1999));
+  EXPECT_EQ(text::CharCount(ws->Title(frame)), 1999u);
 }
 
 TEST_F(X11Desktop, ActivatesAndSetsTheTopmostBandWithoutActivating) {
