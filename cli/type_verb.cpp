@@ -1,6 +1,7 @@
 // kwimp-cli type: types a stroke text into the window in front through the real keyboard, with
 // the palette's expansion, pauses and pace, and stops as soon as another window comes to the
 // front, so that scripts and IDE tool menus can type macros without the palette.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,8 @@ constexpr int kStopped = 1;
 constexpr std::size_t kKeysPerCheck = 8;
 // As long as the palette gives a window it has brought to the front.
 constexpr auto kActivationWait = 2s;
+// How often a pause looks at the window in front.
+constexpr auto kPauseCheck = 100ms;
 // A generous bound for one handful of keys, however slow the target.
 constexpr auto kDeliveryWait = 30s;
 
@@ -64,9 +67,18 @@ class GuardedKeyboard final : public keyboard::Keyboard {
     if (MayGoOn()) keys_.InjectKey(code);
   }
 
+  // Waits out a pause, looking at the window in front now and then; false when stopped.
+  bool Wait(std::chrono::milliseconds pause) {
+    const auto until = std::chrono::steady_clock::now() + pause;
+    while (MayGoOn()) {
+      const auto left = until - std::chrono::steady_clock::now();
+      if (left <= std::chrono::steady_clock::duration::zero()) return true;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kPauseCheck));
+    }
+    return false;
+  }
   // Waits for the last keys and looks at the window in front once more; false when stopped.
   bool Finish() { return MayGoOn(); }
-  bool Stopped() const { return !why_.empty(); }
   const std::string& Why() const { return why_; }
 
  private:
@@ -172,8 +184,7 @@ int Type(const Arguments& args) {
   std::string entry = stroke::PlaybackText(run.prefix, *run.text, run.suffix);
   for (;;) {
     const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, run.keys, keyboard);
-    if (outcome.finished || keyboard.Stopped()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10 * outcome.pause));
+    if (outcome.finished || !keyboard.Wait(std::chrono::milliseconds(10 * outcome.pause))) break;
   }
   if (!keyboard.Finish()) {
     std::fprintf(stderr, "kwimp-cli type: stopped: %s; the rest is not typed\n", keyboard.Why().c_str());
