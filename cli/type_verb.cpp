@@ -104,7 +104,7 @@ struct TypeOptions {
 int ParseWindow(const std::string& value, TypeOptions& o) {
   char* end = nullptr;
   const unsigned long long id = std::strtoull(value.c_str(), &end, 0);
-  if (value.empty() || *end != '\0' || id == 0)
+  if (value.empty() || value[0] == '-' || *end != '\0' || id == 0)
     return Fail("--window wants a window id (decimal or 0x hexadecimal), not \"" + value + "\"");
   o.window = static_cast<WindowHandle>(id);
   return 0;

@@ -111,9 +111,11 @@ TEST_F(TypeLive, BadRequestsSayWhy) {
   };
   const Case cases[] = {
       {{"--window", "abc", "x"}, 2, "kwimp-cli: --window wants a window id (decimal or 0x hexadecimal), not \"abc\"\n"},
+      {{"--window", "-1", "x"}, 2, "kwimp-cli: --window wants a window id (decimal or 0x hexadecimal), not \"-1\"\n"},
       {{"--macro", "Any"}, 2, "kwimp-cli: --macro needs --data DIR, the data directory that holds the macro\n"},
       {{"--macro", "Any", "x"}, 2, "kwimp-cli: give either a text or --macro, not both\n"},
       {{}, 2, "kwimp-cli: the text is missing\n"},
+      {{"--window", "0x7ffffff0", "x"}, 1, "kwimp-cli type: there is no window 0x7ffffff0\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Type(c.args);
