@@ -48,8 +48,12 @@
 #include "platform/text.h"
 #include "platform/x11/key_mapping.h"
 #include "tests/fakeide/editor.h"
+#include "tests/fakeide/keys.h"
+#include "tests/fakeide/x_window.h"
 
 namespace {
+
+using namespace kwimp::fakeide;
 
 volatile std::sig_atomic_t reloadRequested = 0;
 volatile std::sig_atomic_t quitRequested = 0;
@@ -101,140 +105,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return true;
 }
 
-void SetTitle(Display* d, Window w, const std::string& title) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
-  const int length = static_cast<int>(title.size());
-  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8,
-                  PropModeReplace, bytes, length);
-  XChangeProperty(d, w, XA_WM_NAME, XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace, bytes, length);
-}
-
-void SetClass(Display* d, Window w, const std::string& className) {
-  std::string name = className;
-  XClassHint hint{name.data(), name.data()};
-  XSetClassHint(d, w, &hint);
-}
-
-std::string Escaped(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c != 0x7F) {
-      out += static_cast<char>(c);
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\b') {
-      out += "\\b";
-    } else if (c == 0x1B) {
-      out += "\\e";
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    }
-  }
-  return out;
-}
-
-void SetCardinal(Display* d, Window w, const char* property, Atom type, long value) {
-  XChangeProperty(d, w, XInternAtom(d, property, False), type, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&value), 1);
-}
-
-// What a toolkit sets on every window of its own and the tool reads to tell one program's
-// windows from another's.
-void SetOwnerProcess(Display* d, Window w) {
-  SetCardinal(d, w, "_NET_WM_PID", XA_CARDINAL, static_cast<long>(getpid()));
-  char host[256] = {};
-  gethostname(host, sizeof host - 1);
-  XTextProperty machine{};
-  char* hosts[] = {host};
-  if (XStringListToTextProperty(hosts, 1, &machine)) {
-    XSetWMClientMachine(d, w, &machine);
-    XFree(machine.value);
-  }
-}
-
-// Asks the window manager to bring a window of ours to the front, as a program does for its
-// own dialog; the focus follows when it is mapped.
-void RequestActive(Display* d, Window w, Window current) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = 1;  // from an application
-  e.xclient.data.l[1] = CurrentTime;
-  e.xclient.data.l[2] = static_cast<long>(current);
-  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-}
-
 // XDrawString shows bytes of the font; a tab takes the blanks up to the next stop of four.
 std::string Drawable(const std::u32string& s, std::size_t upTo) {
   std::string out;
   for (std::size_t i = 0; i < s.size() && i < upTo; ++i) {
     if (s[i] == U'\t') out.append(4 - out.size() % 4, ' ');
     else out += s[i] >= 0x20 && s[i] < 0x7F ? static_cast<char>(s[i]) : '?';
-  }
-  return out;
-}
-
-// One key press as the log and the editor see it.
-struct TypedKey {
-  KeySym keysym = NoSymbol;
-  std::string text;  // UTF-8
-  unsigned state = 0;
-};
-
-TypedKey ReadKey(XKeyEvent& event) {
-  char buffer[32] = {};
-  TypedKey key;
-  const int n = XLookupString(&event, buffer, sizeof buffer, &key.keysym, nullptr);
-  if (const char32_t cp = kwimp::x11::CodePointForKeysym(key.keysym); cp != 0 && !(event.state & ControlMask))
-    kwimp::text::AppendUtf8(key.text, cp);
-  else
-    key.text.assign(buffer, static_cast<std::size_t>(n));
-  key.state = event.state;
-  return key;
-}
-
-void LogKey(std::FILE* log, const TypedKey& key, bool inDialog) {
-  const char* name = XKeysymToString(key.keysym);
-  std::string modifiers;
-  if (key.state & ShiftMask) modifiers += 'S';
-  if (key.state & ControlMask) modifiers += 'C';
-  if (key.state & Mod1Mask) modifiers += 'A';
-  if (key.state & LockMask) modifiers += 'L';
-  std::fprintf(log, "%s\t%s\t%s%s\n", name ? name : "NoSymbol", Escaped(key.text).c_str(), modifiers.c_str(),
-               inDialog ? "\tfind" : "");
-  std::fflush(log);
-}
-
-std::optional<kwimp::fakeide::EditKey> EditKeyFor(KeySym keysym) {
-  using kwimp::fakeide::EditKey;
-  switch (keysym) {
-    case XK_Return: case XK_KP_Enter: return EditKey::kReturn;
-    case XK_BackSpace: return EditKey::kBackspace;
-    case XK_Delete: case XK_KP_Delete: return EditKey::kDelete;
-    case XK_Tab: return EditKey::kTab;
-    case XK_Home: case XK_KP_Home: return EditKey::kHome;
-    case XK_End: case XK_KP_End: return EditKey::kEnd;
-    case XK_Left: case XK_KP_Left: return EditKey::kLeft;
-    case XK_Right: case XK_KP_Right: return EditKey::kRight;
-    case XK_Up: case XK_KP_Up: return EditKey::kUp;
-    case XK_Down: case XK_KP_Down: return EditKey::kDown;
-    default: return std::nullopt;
-  }
-}
-
-// Characters a key types into a text: none for control characters and shortcuts.
-std::u32string Printable(const TypedKey& key) {
-  std::u32string out;
-  if (key.state & (ControlMask | Mod1Mask)) return out;
-  for (std::size_t i = 0; i < key.text.size();) {
-    const auto c = kwimp::text::NextCodePoint(key.text, i);
-    if (c && *c >= 0x20 && *c != 0x7F) out += *c;
   }
   return out;
 }
