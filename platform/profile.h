@@ -6,6 +6,12 @@
 // rewrite keeps the file's spelling, order, comments and unknown lines. Writing an empty value
 // keeps the key. Nothing is ever deleted. Reads of a missing or damaged file give the default;
 // a failed write is silent, because no caller could do anything better than carry on.
+//
+// Files are read the way the Windows profile functions read them: blanks around a value go, and
+// so does one pair of quotes (" or ') around the whole value. A value that begins with a blank,
+// or that begins and ends with the same quote, is therefore written in double quotes, so that
+// every value reads back as written less its trailing blanks. Only regular files of at most
+// 16 MB are profile files; anything else (a FIFO, a device) reads as missing and is not written.
 #include <string>
 #include <string_view>
 
