@@ -181,6 +181,14 @@ std::string Directory() {
   return (fs::path(home && *home ? home : "/tmp") / ".config" / "kwimp").string();
 }
 
+void AnchorDirectory() {
+  const fs::path dir = Directory();
+  if (!dir.is_relative()) return;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(dir, ec);
+  if (!ec) setenv("KWIMP_PROFILE_DIR", absolute.c_str(), 1);
+}
+
 std::string ResolvePath(std::string_view file) {
   const std::string name = std::string(text::TrimRight(file));
   if (name.empty()) return MatchCaseInDirectory(Directory(), kSystemProfile);

@@ -30,6 +30,11 @@ void Write(std::string_view section, std::string_view key, std::string_view valu
 // ~/.config/kwimp.
 std::string Directory();
 
+// Makes a relative profile directory absolute against the current directory, so that a later
+// change of directory does not move it. The start-up calls it before it enters the data
+// directory.
+void AnchorDirectory();
+
 // The path that a profile name stands for; the empty name is the system profile.
 std::string ResolvePath(std::string_view file);
 
