@@ -21,11 +21,6 @@ int Fail(const std::string& why) {
   return 1;
 }
 
-std::string OpenFailure(const store::Store& store) {
-  return "cannot open " + store.PathOf(store::File::KeyStroke).string() + ": " + store.Error() + " (" +
-         std::to_string(store.ErrorCode()) + ")";
-}
-
 int Import(const std::string& source, const std::string& dataDir, bool force) {
   std::string error;
   const auto parsed = stroke::ReadKeyCodeFile(source, error);
@@ -34,9 +29,9 @@ int Import(const std::string& source, const std::string& dataDir, bool force) {
     return Fail(source + " holds no key line (NAME EQUATE(code)): nothing imported");
   store::Store store(dataDir);
   if (store.OpenFile(store::File::KeyStroke) == store::kFileNotFound && store.CreateFile(store::File::KeyStroke) != 0)
-    return Fail(OpenFailure(store));
+    return Fail(playback::KeyStrokeFailure(store, "cannot open"));
   if (!store.IsOpen(store::File::KeyStroke) && store.OpenFile(store::File::KeyStroke) != store::kNoError)
-    return Fail(OpenFailure(store));
+    return Fail(playback::KeyStrokeFailure(store, "cannot open"));
   if (const auto held = store.RecordCount(store::File::KeyStroke); held > 0 && !force)
     return Fail(store.PathOf(store::File::KeyStroke).string() + " already holds " + std::to_string(held) +
                 " keys: nothing imported (--force replaces them)");

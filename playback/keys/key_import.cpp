@@ -13,13 +13,6 @@ namespace {
 
 using store::File;
 
-std::string Failure(store::Store& store, const std::string& doing) {
-  const std::string why = store.ErrorCode() == store::kFileSystemError
-                              ? store.OwnError() + " (" + std::to_string(store.OwnErrorCode()) + ")"
-                              : store.Error() + " (" + std::to_string(store.ErrorCode()) + ")";
-  return doing + " " + store.PathOf(File::KeyStroke).string() + ": " + why;
-}
-
 std::string HexCode(int code) {
   char text[16];
   std::snprintf(text, sizeof text, "%04XH", static_cast<unsigned>(code));
@@ -81,6 +74,13 @@ int DeleteAll(store::Store& store) {
 
 }  // namespace
 
+std::string KeyStrokeFailure(const store::Store& store, const std::string& doing) {
+  const std::string why = store.ErrorCode() == store::kFileSystemError
+                              ? store.OwnError() + " (" + std::to_string(store.OwnErrorCode()) + ")"
+                              : store.Error() + " (" + std::to_string(store.ErrorCode()) + ")";
+  return doing + " " + store.PathOf(File::KeyStroke).string() + ": " + why;
+}
+
 bool HasKeyLine(const stroke::KeyCodeSource& source) {
   for (const auto& origin : source.origins)
     if (origin.declared && !origin.written.starts_with('!')) return true;
@@ -95,11 +95,11 @@ KeyImport ImportKeyStrokes(store::Store& store, const stroke::KeyCodeSource& sou
   }
   // One transaction for all appends: committing each record alone costs a disk flush apiece.
   if (store.BeginTransaction(10, {File::KeyStroke}) != store::kNoError) {
-    result.error = Failure(store, "cannot write to");
+    result.error = KeyStrokeFailure(store, "cannot write to");
     return result;
   }
   auto fail = [&](const std::string& doing) {
-    result.error = Failure(store, doing);
+    result.error = KeyStrokeFailure(store, doing);
     store.Rollback();
     result.stored = 0;
     return result;

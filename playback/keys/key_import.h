@@ -23,6 +23,9 @@ struct KeyImport {
   std::string error;            // empty when the keys went in; else nothing changed
 };
 
+// "cannot open PATH: why (code)" for the store's last failure on the KeyStroke file.
+std::string KeyStrokeFailure(const store::Store& store, const std::string& doing);
+
 // True when some line of the source has the form of a key line (NAME EQUATE(code)); a file
 // without one is no key-code file.
 bool HasKeyLine(const stroke::KeyCodeSource& source);
