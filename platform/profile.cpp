@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "platform/text.h"
@@ -86,15 +86,29 @@ std::string JoinLines(const std::vector<Line>& lines) {
   return out;
 }
 
-std::optional<std::string> LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content;
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (content.size() > kMaxFileBytes) return std::nullopt;
+// Only a regular file of at most kMaxFileBytes is a profile file. The opening does not wait (a
+// FIFO would block it until a writer came), and the size is checked again while reading, for a
+// file that grows.
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> content;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= kMaxFileBytes) {
+    content.emplace();
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 || content->size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+        content.reset();
+        break;
+      }
+      if (n == 0) break;
+      content->append(buffer, static_cast<std::size_t>(n));
+    }
   }
+  close(fd);
   return content;
 }
 
@@ -140,6 +154,16 @@ std::string MatchCaseInDirectory(const fs::path& dir, const std::string& name) {
 
 std::string Clean(std::string_view s, std::size_t width) { return text::Fit(s, width); }
 
+// The reader takes the blanks around a value and one pair of quotes around the whole of it
+// away, as the Windows profile reader does; a value that would lose either is written inside
+// one more pair of double quotes, which is what that reader takes off again.
+std::string Quoted(const std::string& value) {
+  const bool blankEdge = TrimSpace(value).size() != value.size();
+  const bool quotePair = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                         value.back() == value.front();
+  return blankEdge || quotePair ? "\"" + value + "\"" : value;
+}
+
 // Entry values are one line; a line break in a value would forge further entries.
 std::string OneLine(std::string value) {
   for (auto& c : value)
@@ -157,6 +181,14 @@ std::string Directory() {
   return (fs::path(home && *home ? home : "/tmp") / ".config" / "kwimp").string();
 }
 
+void AnchorDirectory() {
+  const fs::path dir = Directory();
+  if (!dir.is_relative()) return;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(dir, ec);
+  if (!ec) setenv("KWIMP_PROFILE_DIR", absolute.c_str(), 1);
+}
+
 std::string ResolvePath(std::string_view file) {
   const std::string name = std::string(text::TrimRight(file));
   if (name.empty()) return MatchCaseInDirectory(Directory(), kSystemProfile);
@@ -172,7 +204,7 @@ std::string Read(std::string_view section, std::string_view key, std::string_vie
   const std::string wantSection = Clean(section, kNameWidth);
   const std::string wantKey = Clean(key, kNameWidth);
   const std::string def = Clean(fallback, kValueWidth);
-  const auto content = LoadFile(ResolvePath(file));
+  const auto content = ReadRegularFile(ResolvePath(file));
   if (!content) return def;
   bool inSection = false;
   for (const auto& line : SplitLines(*content)) {
@@ -193,7 +225,7 @@ void Write(std::string_view section, std::string_view key, std::string_view valu
   const std::string wantSection = OneLine(Clean(section, kNameWidth));
   std::string wantKey = OneLine(Clean(key, kNameWidth));
   wantKey = std::string(text::TrimRight(wantKey.substr(0, wantKey.find('='))));
-  const std::string newValue = OneLine(Clean(value, kValueWidth));
+  const std::string newValue = Quoted(std::string(text::TrimRight(OneLine(Clean(value, kValueWidth)))));
   if (wantKey.empty()) return;
 
   const std::string path = ResolvePath(file);
@@ -201,7 +233,7 @@ void Write(std::string_view section, std::string_view key, std::string_view valu
     std::error_code ec;
     fs::create_directories(Directory(), ec);
   }
-  const auto content = LoadFile(path);
+  const auto content = ReadRegularFile(path);
   if (!content && fs::exists(path)) return;  // unreadable: leave it as it is
   std::vector<Line> lines = content ? SplitLines(*content) : std::vector<Line>{};
   const std::string eol = !lines.empty() && lines.front().ending == "\r\n" ? "\r\n" : "\n";

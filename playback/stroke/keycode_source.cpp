@@ -37,6 +37,12 @@ std::optional<int> HexValue(std::string_view s) {
   return static_cast<int>(value);
 }
 
+KeyOrigin OriginOf(std::string_view line, int number) {
+  const std::string_view name = line.substr(0, line.find(' '));
+  const std::string_view rest = text::TrimLeft(line.substr(name.size()));
+  return {number, std::string(name), !name.empty() && text::EqualNoCase(rest.substr(0, 7), "EQUATE(")};
+}
+
 }  // namespace
 
 KeyCodeLine ParseKeyCodeLine(std::string_view raw) {
@@ -61,7 +67,10 @@ KeyCodeSource ParseKeyCodeSource(std::string_view text) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     KeyCodeLine parsed = ParseKeyCodeLine(line);
-    if (parsed.key) out.keys.push_back(std::move(*parsed.key));
+    if (parsed.key) {
+      out.keys.push_back(std::move(*parsed.key));
+      out.origins.push_back(OriginOf(text::Cut(line, kKeyCodeLineWidth), number));
+    }
     if (!parsed.error.empty()) out.errors.push_back({number, std::move(parsed.error)});
   }
   return out;
