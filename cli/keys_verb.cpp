@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "playback/keys/key_import.h"
 #include "store/errors.h"
+#include "store/library_swap.h"
 #include "store/store.h"
 
 namespace kwimp::cli {
@@ -24,6 +25,9 @@ int Import(const std::string& source, const std::string& dataDir) {
   const auto parsed = stroke::ReadKeyCodeFile(source, error);
   if (!parsed) return Fail(error);
   for (const auto& e : parsed->errors) std::fprintf(stderr, "%s:%d: %s\n", source.c_str(), e.line, e.message.c_str());
+  // Not under a running program or a build: they hold the directory's lock.
+  const auto lock = store::LockDataDirectory(dataDir, directory_lock::Mode::kExclusive, "a key import");
+  if (!lock.lock) return Fail(lock.why);
   store::Store store(dataDir);
   if (store.OpenFile(store::File::KeyStroke) == store::kFileNotFound && store.CreateFile(store::File::KeyStroke) != 0)
     return Fail(store.Error());
