@@ -82,6 +82,7 @@ std::vector<long> Lockers(int fd) {
   return pids;
 }
 
+// "" when no process holds a lock on the file any more.
 std::string Holders(int fd) {
   const auto roles = Roles(fd);
   std::string out;
@@ -90,7 +91,7 @@ std::string Holders(int fd) {
     out += (out.empty() ? "" : ", ") + (role == roles.end() ? std::string("a process") : role->second) + " (pid " +
            std::to_string(pid) + ")";
   }
-  return out.empty() ? "another process" : out;
+  return out;
 }
 
 std::string Absolute(const std::filesystem::path& directory) {
@@ -114,10 +115,14 @@ Result TryTake(const std::filesystem::path& directory, Mode mode, std::string_vi
   for (char c : holder) line += (c == '\n' || c == '\r') ? ' ' : c;
   line += '\n';
   (void)!write(fd, line.data(), line.size());
-  if (flock(fd, (mode == Mode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+  const int operation = (mode == Mode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  std::string holders;
+  // A holder that is gone by the time it is looked up has just given the lock back.
+  for (int attempt = 0; attempt < 3 && flock(fd, operation) != 0; ++attempt) {
     const int error = errno;
+    if (error == EWOULDBLOCK && (holders = Holders(fd)).empty() && attempt < 2) continue;
     Result refused{nullptr, error == EWOULDBLOCK, {}};
-    refused.why = refused.busy ? Absolute(directory) + " is in use by " + Holders(fd)
+    refused.why = refused.busy ? Absolute(directory) + " is in use by " + (holders.empty() ? "another process" : holders)
                                : path.string() + ": cannot lock: " + std::strerror(error);
     close(fd);
     return refused;
