@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -72,11 +73,15 @@ std::string Contents(const fs::path& data) {
   return Describe(library, keys.RecordCount(File::KeyStroke));
 }
 
-// Every file under `folder` with its text.
+// Every file under `folder` with its size and a hash of its text.
 std::map<std::string, std::string> Tree(const fs::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file()) out[fs::relative(entry.path(), folder).string()] = TempDir::Read(entry.path().string());
+    if (entry.is_regular_file()) {
+      const std::string text = TempDir::Read(entry.path().string());
+      out[fs::relative(entry.path(), folder).string()] =
+          std::to_string(text.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(text));
+    }
   return out;
 }
 
