@@ -47,7 +47,8 @@ std::vector<fs::path> ExportedFiles(const fs::path& out) {
   std::error_code ec;
   if (fs::exists(out / "kinds.kwl", ec)) files.emplace_back("kinds.kwl");
   for (const auto& entry : fs::directory_iterator(out / "macros", ec))
-    if (entry.path().extension() == ".kwl") files.push_back(fs::path("macros") / entry.path().filename());
+    if (entry.path().extension() == ".kwl" && entry.is_regular_file(ec))
+      files.push_back(fs::path("macros") / entry.path().filename());
   std::sort(files.begin(), files.end());
   return files;
 }
