@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/fake/scripted_message_box.h"
@@ -187,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"staged", kStagingFolder, false, false},
                       KillCase{"committed", kSwapFolder, true, false},
                       KillCase{"moved kind.tps", kSwapFolder, true, false},
-                      KillCase{"moved macro2.TPS", kSwapFolder, true, true},
+                      KillCase{"moved kind.tps", kSwapFolder, true, true},
+                      KillCase{"moved macro2.TPS", kSwapFolder, true, false},
                       KillCase{"moved MACROKIND.TPS", kSwapFolder, true, false},
                       KillCase{"moved KEYSTROKE.TPS", kSwapFolder, true, false}));
 
@@ -265,6 +267,30 @@ TEST_F(LibrarySafetyTest, TheRunningProgramTurnsAwayBuildersAndKeyImports) {
   EXPECT_EQ(program.ExitCode(), 0);
   EXPECT_EQ(RunCli(dir, {"library", "build", "--force", source, data.string()}).exit, 0);
   EXPECT_EQ(Contents(data), New());
+}
+
+TEST_F(LibrarySafetyTest, TheProgramStartingDuringABuildWaitsForItAndOpensTheNewLibrary) {
+  holdAt = "staged";
+  auto builder = Builder(fresh);
+  holdAt.clear();
+  ASSERT_EQ(builder->Next(10s), 'H');
+  Store store(data);
+  fake::ScriptedMessageBox box;
+  std::vector<int> ended;
+  Session session(store, box, [&](int code) { ended.push_back(code); });
+  bool opened = false;
+  std::thread program([&] { opened = session.files.Take(File::Macro); });
+  // Each try of the program adds its line to the lock file before it is refused.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (TempDir::Read((data / directory_lock::kFileName).string()).find("the program kwimp") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(5ms);
+  builder->Tell('G');
+  program.join();
+  EXPECT_EQ(builder->ExitCode(), 0);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(ended.empty());
+  EXPECT_EQ(store.RecordCount(File::Macro), static_cast<std::int64_t>(fresh.macros.size()));
 }
 
 TEST_F(LibrarySafetyTest, ABuildOnAFullDiskLeavesTheOldLibrary) {
