@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "playback/keys/key_import.h"
 #include "store/errors.h"
+#include "store/library_swap.h"
 #include "store/store.h"
 
 namespace kwimp::cli {
@@ -27,6 +28,9 @@ int Import(const std::string& source, const std::string& dataDir, bool force) {
   if (!parsed) return Fail(error);
   if (!playback::HasKeyLine(*parsed))
     return Fail(source + " holds no key line (NAME EQUATE(code)): nothing imported");
+  // Not under a running program or a build: they hold the directory's lock.
+  const auto lock = store::LockDataDirectory(dataDir, directory_lock::Mode::kExclusive, "a key import");
+  if (!lock.lock) return Fail(lock.why);
   store::Store store(dataDir);
   if (store.OpenFile(store::File::KeyStroke) == store::kFileNotFound && store.CreateFile(store::File::KeyStroke) != 0)
     return Fail(playback::KeyStrokeFailure(store, "cannot open"));
