@@ -340,7 +340,7 @@ void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::micr
     }
     const Delivery d = TimeDelivery(*desktop, text.size(), [&] { keyboard->InjectText(Utf8(text)); });
     // The next case starts with the spare keycodes given back.
-    keyboard->WaitUntilDelivered(10s);
+    keyboard->Await(10s);
     const auto rate = Report(state, name, text, d);
     if (!rate) {
       state.SkipWithError("nothing arrived");

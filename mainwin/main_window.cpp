@@ -81,7 +81,7 @@ Main::Main(MainServices services, MainOptions options) : s_(services), options_(
   localResponse_ = app::kRequestCancelled;
   app::Settings().requestCode = app::kNoRequest;
   app::Settings().responseCode = app::kNoResponse;
-  queue_ = std::make_unique<playback::PlaybackQueue>(*this, *this, [this](std::string& text) {
+  queue_ = std::make_unique<playback::PlaybackQueue>(*this, *this, s_.keyboard, [this](std::string& text) {
     const auto out = stroke::PlaybackStep(
         text, [this](std::string_view e) { return s_.evaluator.Evaluate(e); }, s_.keys, s_.keyboard);
     return out;
@@ -505,8 +505,6 @@ void Main::SetTreeEnabled(bool enabled) { tree_->setEnabled(enabled); }
 void Main::Beep() { s_.sound.Beep(); }
 
 void Main::PlaySound() { s_.sound.PlayFile("kwimp.wav"); }
-
-window_system::WindowHandle Main::Foreground() const { return s_.windows.Foreground(); }
 
 void Main::MakeForeground(window_system::WindowHandle window) { s_.windows.Activate(window); }
 

@@ -3,6 +3,12 @@
 #include "platform/text.h"
 
 namespace kwimp::playback {
+namespace {
+
+// How often a finished entry looks whether its keys have arrived, in hundredths of a second.
+constexpr int kDeliveryPoll = 5;
+
+}  // namespace
 
 std::string ClipboardPlaybackText(const std::string& clipboard) {
   std::string t = text::Cut(clipboard, stroke::kPlaybackWidth);
@@ -11,8 +17,9 @@ std::string ClipboardPlaybackText(const std::string& clipboard) {
   return t;
 }
 
-PlaybackQueue::PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, PlaybackStepFn step)
-    : timer_(timer), host_(host), step_(std::move(step)) {}
+PlaybackQueue::PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, keyboard::Keyboard& keyboard,
+                             PlaybackStepFn step)
+    : timer_(timer), host_(host), keyboard_(keyboard), step_(std::move(step)) {}
 
 void PlaybackQueue::PrepareRightButtonSend() {
   timer_.SetInterval(0);
@@ -62,6 +69,7 @@ void PlaybackQueue::SendClipboard(const TargetLookup& lookup, const std::string&
 
 void PlaybackQueue::Stop() {
   entries_.clear();
+  keyboard_.DropPending();
   host_.PostPlaybackNotice();
   host_.PostTimerTick();
 }
@@ -84,13 +92,21 @@ void PlaybackQueue::StopWithBeep() {
 
 void PlaybackQueue::Tick(WindowHandle target) {
   if (entries_.empty()) return;
-  if (host_.Foreground() != target) {
+  if (keyboard_.Result() == keyboard::Delivery::kRefused) {
     StopWithBeep();
     return;
   }
+  keyboard_.SetTarget(target);
   const StepOutcome outcome = step_(entries_.front());
   if (!outcome.finished) {
     timer_.SetInterval(outcome.pause);
+    return;
+  }
+  // The last entry lasts until its keys have arrived: until then "Stop Macro" can still drop
+  // them, a refusal still stops with a beep, and tracking does not run under the typing.
+  if (entries_.size() == 1 && keyboard_.Result() == keyboard::Delivery::kPending) {
+    entries_.front().clear();
+    timer_.SetInterval(kDeliveryPoll);
     return;
   }
   entries_.pop_front();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/keyboard.h"
 #include "platform/window_system.h"
 #include "playback/stroke/playback_step.h"
 
@@ -33,7 +34,6 @@ class PlaybackHost {
   virtual void SetTreeEnabled(bool enabled) = 0;
   virtual void Beep() = 0;
   virtual void PlaySound() = 0;  // kwimp.wav, asynchronously
-  virtual WindowHandle Foreground() const = 0;
   virtual void MakeForeground(WindowHandle window) = 0;
 };
 
@@ -67,7 +67,9 @@ std::string ClipboardPlaybackText(const std::string& clipboard);
 
 class PlaybackQueue {
  public:
-  PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, PlaybackStepFn step);
+  // `keyboard` is the one the steps type with: the queue ties its keys to the target, drops them
+  // on Stop and stops when it refuses them.
+  PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, keyboard::Keyboard& keyboard, PlaybackStepFn step);
 
   bool Empty() const { return entries_.empty(); }
   const std::deque<std::string>& Entries() const { return entries_; }
@@ -77,10 +79,12 @@ class PlaybackQueue {
   void PrepareRightButtonSend();
   void SendSelectedMacro(const TargetLookup& target, const MacroSendSteps& steps, const Modifiers& modifiers);
   void SendClipboard(const TargetLookup& target, const std::string& clipboard, bool mute);
+  // Empties the queue and drops the keys the keyboard has not delivered yet.
   void Stop();
   void HandlePlaybackNotice(WindowHandle target);
-  // The playback part of a timer tick. A switch of the foreground window away from the target
-  // during typing stops the macro, so keys never go on into a window the user turned to.
+  // The playback part of a timer tick. The keys of the step are for `target`'s application; when
+  // the keyboard has refused keys (the user turned to another window, or the target did not come
+  // back in time) the macro stops with a beep, so keys never go on into a window the user turned to.
   void Tick(WindowHandle target);
 
  private:
@@ -88,6 +92,7 @@ class PlaybackQueue {
 
   PlaybackTimer& timer_;
   PlaybackHost& host_;
+  keyboard::Keyboard& keyboard_;
   PlaybackStepFn step_;
   int saveTimer_ = kNormalInterval;
   std::deque<std::string> entries_;

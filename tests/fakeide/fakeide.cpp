@@ -2,7 +2,7 @@
 // IDE's class names and titles, which takes the keyboard focus and logs every key it receives.
 //
 //   fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--log FILE] [--control FILE]
-//           [--no-service]
+//           [--no-service] [--dialog-on-ctrl-f]
 //
 // Without --child it holds an MDI client and an editor titled C:\DEMO\MAIN.CLW; without --log it
 // logs to standard output. The frame also shows what was typed (ASCII only), for the demo; it is
@@ -18,6 +18,9 @@
 // (S Shift, C Ctrl, A Alt, L Caps Lock).
 // On SIGUSR1 the control file is read: lines "title=TEXT" and "childN=TEXT" (N counts the
 // --child windows from 1) retitle the frame or a child, as switching documents in the IDE does.
+// --dialog-on-ctrl-f: Ctrl+F opens a dialog of the frame's own (transient for it, titled "Find"),
+// which takes the focus and logs its keys like the frame; Return closes it and gives the focus
+// back to the frame, as the IDE's find dialog does.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -48,11 +51,12 @@ struct Options {
   std::string logFile;
   std::string controlFile;
   bool offerService = true;
+  bool dialogOnCtrlF = false;
 };
 
 constexpr char kUsage[] =
     "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--log FILE] [--control FILE]\n"
-    "               [--no-service]\n";
+    "               [--no-service] [--dialog-on-ctrl-f]\n";
 constexpr char kIdeService[] = "ClarionWin";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -60,6 +64,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     const std::string arg = argv[i];
     if (arg == "--no-service") {
       o.offerService = false;
+      continue;
+    }
+    if (arg == "--dialog-on-ctrl-f") {
+      o.dialogOnCtrlF = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -165,6 +173,45 @@ void LogKey(std::FILE* log, XKeyEvent& event, Typed& typed) {
   if (!(event.state & (ControlMask | Mod1Mask))) typed.Add(keysym, text);
 }
 
+// A dialog of the frame's own: a transient top-level window in the frame's window group.
+struct FindDialog {
+  Window window = 0;
+
+  void Open(Display* d, Window frame) {
+    if (window) return;
+    const int screen = DefaultScreen(d);
+    window = XCreateSimpleWindow(d, RootWindow(d, screen), 200, 200, 300, 80, 0, BlackPixel(d, screen),
+                                 WhitePixel(d, screen));
+    SetTitle(d, window, "Find");
+    SetClass(d, window, "ClaWinDialog");
+    XSetTransientForHint(d, window, frame);
+    XWMHints hints{};
+    hints.flags = InputHint | WindowGroupHint;
+    hints.input = True;
+    hints.window_group = frame;
+    XSetWMHints(d, window, &hints);
+    XSelectInput(d, window, KeyPressMask | StructureNotifyMask);
+    XMapWindow(d, window);
+    XFlush(d);
+  }
+  void Close(Display* d, Window frame) {
+    if (!window) return;
+    XSetInputFocus(d, frame, RevertToParent, CurrentTime);
+    XDestroyWindow(d, window);
+    window = 0;
+    XFlush(d);
+  }
+  // Opens on Ctrl+F in the frame, closes on Return in the dialog.
+  void Follow(Display* d, Window frame, XKeyEvent& key) {
+    const KeySym keysym = XLookupKeysym(&key, 0);
+    if (window && key.window == window && (keysym == XK_Return || keysym == XK_KP_Enter)) {
+      Close(d, frame);
+    } else if (!window && (key.state & ControlMask) && keysym == XK_f) {
+      Open(d, frame);
+    }
+  }
+};
+
 void Reload(Display* d, const Options& o, Window frame, const std::vector<Window>& children) {
   std::ifstream in(o.controlFile);
   std::string line;
@@ -233,6 +280,7 @@ int main(int argc, char** argv) {
   GC gc = XCreateGC(d, frame, 0, nullptr);
   XSetForeground(d, gc, BlackPixel(d, screen));
   Typed typed;
+  FindDialog dialog;
 
   std::vector<Window> children;
   int y = 0;
@@ -265,12 +313,13 @@ int main(int argc, char** argv) {
     }
     XEvent event;
     XNextEvent(d, &event);
-    if (event.type == MapNotify && event.xmap.window == frame) {
-      XSetInputFocus(d, frame, RevertToParent, CurrentTime);
+    if (event.type == MapNotify && (event.xmap.window == frame || event.xmap.window == dialog.window)) {
+      XSetInputFocus(d, event.xmap.window, RevertToParent, CurrentTime);
     } else if (event.type == Expose && event.xexpose.count == 0) {
       redraw = true;
     } else if (event.type == KeyPress) {
       LogKey(log, event.xkey, typed);
+      if (options.dialogOnCtrlF) dialog.Follow(d, frame, event.xkey);
       redraw = true;
     } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
       break;
