@@ -37,6 +37,10 @@ constexpr std::chrono::milliseconds kRemapSettle{20};
 constexpr unsigned kHeldCheckEvery = 64;
 // How often a key waiting for its target looks at the focus again.
 constexpr std::chrono::milliseconds kTargetPoll{10};
+// At full speed the focus check (three round trips) would cost more than the keys themselves:
+// it is made before the first key of a run and then every so many keys, a few milliseconds
+// apart. At a pace it is made before every key.
+constexpr unsigned kTargetCheckEvery = 16;
 
 // What the worker may do with the next key.
 enum class Gate { kOpen, kClosed, kDropped };
@@ -72,6 +76,7 @@ struct X11Keyboard::Impl {
   bool numLock = false;
   unsigned numLockMask = 0;
   unsigned keysSinceHeldCheck = 0;
+  unsigned keysSinceTargetCheck = 0;
 
   Display* d() const { return display.get(); }
 
@@ -101,7 +106,8 @@ struct X11Keyboard::Impl {
       lock.lock();
       while (!stopping && !queue.empty()) {
         bool waited = false;
-        const Gate gate = AwaitTarget(lock, waited);
+        const bool check = interval.count() > 0 || keysSinceTargetCheck++ % kTargetCheckEvery == 0;
+        const Gate gate = check ? AwaitTarget(lock, waited) : Gate::kOpen;
         if (gate == Gate::kDropped) continue;
         if (gate == Gate::kClosed) {
           queue.clear();
@@ -175,6 +181,7 @@ struct X11Keyboard::Impl {
 
   void BeginDeliveries() {
     keysSinceHeldCheck = 0;
+    keysSinceTargetCheck = 0;
     ChoosePace();
     ReadMapping();
     XkbStateRec state{};

@@ -70,6 +70,7 @@ void PlaybackQueue::SendClipboard(const TargetLookup& lookup, const std::string&
 void PlaybackQueue::Stop() {
   entries_.clear();
   keyboard_.DropPending();
+  Untie();
   host_.PostPlaybackNotice();
   host_.PostTimerTick();
 }
@@ -84,6 +85,10 @@ void PlaybackQueue::HandlePlaybackNotice(WindowHandle target) {
   if (target != window_system::kNoWindow) host_.MakeForeground(target);
   host_.SetStopEnabled(true);
 }
+
+// Keys typed outside playback (by the macro form, the key-code picker) are for whichever window
+// takes them.
+void PlaybackQueue::Untie() { keyboard_.SetTarget(window_system::kNoWindow); }
 
 void PlaybackQueue::StopWithBeep() {
   host_.Beep();
@@ -114,6 +119,7 @@ void PlaybackQueue::Tick(WindowHandle target) {
     timer_.SetInterval(1);
     return;
   }
+  Untie();
   host_.PostPlaybackNotice();
   timer_.SetInterval(saveTimer_);
 }

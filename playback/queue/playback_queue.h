@@ -89,6 +89,7 @@ class PlaybackQueue {
 
  private:
   void StopWithBeep();
+  void Untie();
 
   PlaybackTimer& timer_;
   PlaybackHost& host_;

@@ -97,7 +97,7 @@ TEST_F(Queue, FullCycleSetsTheIntervals) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"notice", "timer 50"}));
   EXPECT_TRUE(queue.Empty());
   EXPECT_EQ(Typed(), "<a|b>|clip|");
-  EXPECT_EQ(keyboard.target, kIde);
+  EXPECT_EQ(keyboard.target, window_system::kNoWindow) << "keys typed after playback are for any window";
   queue.HandlePlaybackNotice(target);
   EXPECT_EQ(Take(), (std::vector<std::string>{"stop off", "tree on"}));
 }
@@ -138,6 +138,7 @@ TEST_F(Queue, StopDuringAPauseEmptiesTheQueueAndDropsTheKeysOnTheirWay) {
   queue.Stop();
   EXPECT_TRUE(queue.Empty());
   EXPECT_EQ(keyboard.drops, 1) << "keys already handed to the keyboard must not arrive after Stop";
+  EXPECT_EQ(keyboard.target, window_system::kNoWindow);
   EXPECT_EQ(Take(), (std::vector<std::string>{"notice", "tick posted"}));  // the interval stays
   queue.Tick(kIde);
   EXPECT_TRUE(Take().empty());
@@ -162,6 +163,7 @@ TEST_F(Queue, KeysGoOnInTheIdesOwnWindowsAndStopAtAnyOther) {
     windows.foreground = kIde;
     queue.Tick(kIde);
     Take();
+    EXPECT_EQ(keyboard.target, kIde);
     windows.foreground = c.inFront;
     queue.Tick(kIde);
     if (c.goesOn) {
