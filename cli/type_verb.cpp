@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,75 +25,29 @@ using namespace std::chrono_literals;
 using window_system::WindowHandle;
 
 constexpr int kStopped = 1;
-// Keys handed to the keyboard between two looks at the window in front: at the pace of a
-// program under Wine (10 ms a key) the keys never run on for more than a tenth of a second
-// into a window the user turned to.
-constexpr std::size_t kKeysPerCheck = 8;
 // As long as the palette gives a window it has brought to the front.
 constexpr auto kActivationWait = 2s;
-// How often a pause looks at the window in front.
+// How often a pause looks whether the keyboard has refused the keys before it.
 constexpr auto kPauseCheck = 100ms;
-// A generous bound for one handful of keys, however slow the target.
-constexpr auto kDeliveryWait = 30s;
 
-// Whether keys may still go to `target`: only while it is the window in front. This is the
-// one place that decides it.
-bool TargetInFront(const window_system::WindowSystem& windows, WindowHandle target) {
-  return windows.Foreground() == target;
+// Waits out a pause while the keys before it go on arriving; false once the keyboard refused
+// them because another window came to the front.
+bool WaitOut(const keyboard::Keyboard& keys, std::chrono::milliseconds pause) {
+  const auto until = std::chrono::steady_clock::now() + pause;
+  while (keys.Result() != keyboard::Delivery::kRefused) {
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return true;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kPauseCheck));
+  }
+  return false;
 }
 
-// Hands keys to the keyboard a few at a time: before each handful the keys before it must
-// have been delivered and the guard must still allow more. Once it refuses, nothing more is
-// handed on.
-class GuardedKeyboard final : public keyboard::Keyboard {
- public:
-  GuardedKeyboard(x11::X11Keyboard& keys, std::function<bool()> guard) : keys_(keys), guard_(std::move(guard)) {}
-
-  void InjectText(std::string_view text) override {
-    std::size_t start = 0;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size();) {
-      text::NextCodePoint(text, i);
-      if (++count == kKeysPerCheck || i == text.size()) {
-        if (!MayGoOn()) return;
-        keys_.InjectText(text.substr(start, i - start));
-        start = i;
-        count = 0;
-      }
-    }
-  }
-  void InjectKey(int code) override {
-    if (MayGoOn()) keys_.InjectKey(code);
-  }
-
-  // Waits out a pause, looking at the window in front now and then; false when stopped.
-  bool Wait(std::chrono::milliseconds pause) {
-    const auto until = std::chrono::steady_clock::now() + pause;
-    while (MayGoOn()) {
-      const auto left = until - std::chrono::steady_clock::now();
-      if (left <= std::chrono::steady_clock::duration::zero()) return true;
-      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kPauseCheck));
-    }
-    return false;
-  }
-  // Waits for the last keys and looks at the window in front once more; false when stopped.
-  bool Finish() { return MayGoOn(); }
-  const std::string& Why() const { return why_; }
-
- private:
-  bool MayGoOn() {
-    if (!why_.empty()) return false;
-    if (!keys_.WaitUntilDelivered(kDeliveryWait))
-      why_ = "the keys are not delivered";
-    else if (!guard_())
-      why_ = "another window came to the front";
-    return why_.empty();
-  }
-
-  x11::X11Keyboard& keys_;
-  std::function<bool()> guard_;
-  std::string why_;
-};
+// Waits until every key has arrived or the keyboard refused the rest.
+keyboard::Delivery Delivered(const keyboard::Keyboard& keys) {
+  keyboard::Delivery d = keyboard::Delivery::kPending;
+  while (d == keyboard::Delivery::kPending) d = keys.Await(kActivationWait);
+  return d;
+}
 
 struct TypeOptions {
   std::optional<WindowHandle> window;
@@ -180,14 +133,16 @@ int Type(const Arguments& args) {
   const bool ownTitle = !run.title.empty();
   StrokeEvaluator evaluator(run, [&] { return ownTitle ? run.title : windows.Title(windows.Foreground()); });
   const stroke::Evaluate evaluate = evaluator.AsFunction();
-  GuardedKeyboard keyboard(keys, [&] { return TargetInFront(windows, target); });
+  // The keyboard's own guard: keys go on while the target or a window of its application (one
+  // of its dialogs) is in front, and are refused once another window has been in front too long.
+  keys.SetTarget(target);
   std::string entry = stroke::PlaybackText(run.prefix, *run.text, run.suffix);
   for (;;) {
-    const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, run.keys, keyboard);
-    if (outcome.finished || !keyboard.Wait(std::chrono::milliseconds(10 * outcome.pause))) break;
+    const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, run.keys, keys);
+    if (outcome.finished || !WaitOut(keys, std::chrono::milliseconds(10 * outcome.pause))) break;
   }
-  if (!keyboard.Finish()) {
-    std::fprintf(stderr, "kwimp-cli type: stopped: %s; the rest is not typed\n", keyboard.Why().c_str());
+  if (Delivered(keys) != keyboard::Delivery::kDelivered) {
+    std::fprintf(stderr, "kwimp-cli type: stopped: another window came to the front; the rest is not typed\n");
     return kStopped;
   }
   return 0;

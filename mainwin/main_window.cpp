@@ -83,7 +83,7 @@ Main::Main(MainServices services, MainOptions options) : s_(services), options_(
   app::Settings().responseCode = app::kNoResponse;
   store::MacroRecord& m = s_.session.store.Macro();
   queue_ = std::make_unique<playback::PlaybackQueue>(
-      *this, *this,
+      *this, *this, s_.keyboard,
       [this](stroke::PlaybackPiece& piece) {
         return stroke::PlaybackStep(
             piece, [this](std::string_view e) { return s_.evaluator.Evaluate(e); }, s_.keys, s_.keyboard);
@@ -510,8 +510,6 @@ void Main::SetTreeEnabled(bool enabled) { tree_->setEnabled(enabled); }
 void Main::Beep() { s_.sound.Beep(); }
 
 void Main::PlaySound() { s_.sound.PlayFile("kwimp.wav"); }
-
-window_system::WindowHandle Main::Foreground() const { return s_.windows.Foreground(); }
 
 void Main::MakeForeground(window_system::WindowHandle window) { s_.windows.Activate(window); }
 

@@ -50,6 +50,10 @@ class WindowSystem {
   virtual WindowHandle Desktop() const = 0;
   // The window's rectangle on the screen; all zero for an unknown window.
   virtual Rect ScreenRect(WindowHandle window) const = 0;
+  // True when both windows belong to one application: the same top-level window, the same
+  // process, or one is a dialog (transient window, window group member) of the other's
+  // top-level window. An application's own dialogs are part of it for keys sent to it.
+  virtual bool SameApplication(WindowHandle a, WindowHandle b) const = 0;
 
   // Brings the window to the front with the keyboard focus; false when it does not exist.
   virtual bool Activate(WindowHandle window) = 0;
@@ -57,5 +61,11 @@ class WindowSystem {
   // it; false when it does not exist.
   virtual bool SetTopmost(WindowHandle window, bool topmost) = 0;
 };
+
+// Whether keys meant for `target` may go to `window`: it is the target or a window of the
+// target's application. No window is never the target's.
+inline bool BelongsToTarget(const WindowSystem& windows, WindowHandle window, WindowHandle target) {
+  return window != kNoWindow && target != kNoWindow && (window == target || windows.SameApplication(window, target));
+}
 
 }  // namespace kwimp::window_system

@@ -29,8 +29,13 @@ class X11WindowSystem final : public window_system::WindowSystem {
   WindowHandle Owner(WindowHandle window) const override;
   WindowHandle Desktop() const override;
   window_system::Rect ScreenRect(WindowHandle window) const override;
+  bool SameApplication(WindowHandle a, WindowHandle b) const override;
   bool Activate(WindowHandle window) override;
   bool SetTopmost(WindowHandle window, bool topmost) override;
+
+  // The top-level window that holds the input focus, where keys go at this moment (the active
+  // window property follows it a little later); kNoWindow when no program has the focus.
+  WindowHandle FocusedTopLevel() const;
 
  private:
   struct Impl;

@@ -7,6 +7,12 @@
 #include "playback/stroke/playback_pieces.h"
 
 namespace kwimp::playback {
+namespace {
+
+// How often a finished entry looks whether its keys have arrived, in hundredths of a second.
+constexpr int kDeliveryPoll = 5;
+
+}  // namespace
 
 std::string ClipboardPlaybackText(const std::string& clipboard) {
   std::string t = clipboard;
@@ -16,8 +22,9 @@ std::string ClipboardPlaybackText(const std::string& clipboard) {
   return t;
 }
 
-PlaybackQueue::PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, PlaybackStepFn step, ParameterFields parameters)
-    : timer_(timer), host_(host), step_(std::move(step)), parameters_(parameters) {}
+PlaybackQueue::PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, keyboard::Keyboard& keyboard,
+                             PlaybackStepFn step, ParameterFields parameters)
+    : timer_(timer), host_(host), keyboard_(keyboard), step_(std::move(step)), parameters_(parameters) {}
 
 void PlaybackQueue::Append(std::string_view text) {
   ParameterValues now;
@@ -89,6 +96,8 @@ void PlaybackQueue::SendClipboard(const TargetLookup& lookup, const std::string&
 
 void PlaybackQueue::Stop() {
   entries_.clear();
+  keyboard_.DropPending();
+  Untie();
   host_.PostPlaybackNotice();
   host_.PostTimerTick();
 }
@@ -104,6 +113,10 @@ void PlaybackQueue::HandlePlaybackNotice(WindowHandle target) {
   host_.SetStopEnabled(true);
 }
 
+// Keys typed outside playback (by the macro form, the key-code picker) are for whichever window
+// takes them.
+void PlaybackQueue::Untie() { keyboard_.SetTarget(window_system::kNoWindow); }
+
 void PlaybackQueue::StopWithBeep() {
   host_.Beep();
   Stop();
@@ -111,13 +124,21 @@ void PlaybackQueue::StopWithBeep() {
 
 void PlaybackQueue::Tick(WindowHandle target) {
   if (entries_.empty()) return;
-  if (host_.Foreground() != target) {
+  if (keyboard_.Result() == keyboard::Delivery::kRefused) {
     StopWithBeep();
     return;
   }
+  keyboard_.SetTarget(target);
   const StepOutcome outcome = StepWithOwnParameters(entries_.front());
   if (!outcome.finished) {
     timer_.SetInterval(outcome.pause);
+    return;
+  }
+  // The last entry lasts until its keys have arrived: until then "Stop Macro" can still drop
+  // them, a refusal still stops with a beep, and tracking does not run under the typing.
+  if (entries_.size() == 1 && keyboard_.Result() == keyboard::Delivery::kPending) {
+    entries_.front().piece = {};
+    timer_.SetInterval(kDeliveryPoll);
     return;
   }
   const bool goesOn = entries_.front().piece.moreFollows;
@@ -127,6 +148,7 @@ void PlaybackQueue::Tick(WindowHandle target) {
     timer_.SetInterval(1);
     return;
   }
+  Untie();
   host_.PostPlaybackNotice();
   timer_.SetInterval(saveTimer_);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keyboard.h"
 #include "platform/window_system.h"
 #include "playback/stroke/playback_step.h"
 
@@ -35,7 +36,6 @@ class PlaybackHost {
   virtual void SetTreeEnabled(bool enabled) = 0;
   virtual void Beep() = 0;
   virtual void PlaySound() = 0;  // kwimp.wav, asynchronously
-  virtual WindowHandle Foreground() const = 0;
   virtual void MakeForeground(WindowHandle window) = 0;
 };
 
@@ -82,8 +82,11 @@ std::string ClipboardPlaybackText(const std::string& clipboard);
 
 class PlaybackQueue {
  public:
-  // Without parameter fields the entries carry no values of their own.
-  PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, PlaybackStepFn step, ParameterFields parameters = {});
+  // `keyboard` is the one the steps type with: the queue ties its keys to the target, drops them
+  // on Stop and stops when it refuses them. Without parameter fields the entries carry no values
+  // of their own.
+  PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, keyboard::Keyboard& keyboard, PlaybackStepFn step,
+                ParameterFields parameters = {});
 
   bool Empty() const { return entries_.empty(); }
   const std::deque<PlaybackEntry>& Entries() const { return entries_; }
@@ -93,10 +96,12 @@ class PlaybackQueue {
   void PrepareRightButtonSend();
   void SendSelectedMacro(const TargetLookup& target, const MacroSendSteps& steps, const Modifiers& modifiers);
   void SendClipboard(const TargetLookup& target, const std::string& clipboard, bool mute);
+  // Empties the queue and drops the keys the keyboard has not delivered yet.
   void Stop();
   void HandlePlaybackNotice(WindowHandle target);
-  // The playback part of a timer tick. A switch of the foreground window away from the target
-  // during typing stops the macro, so keys never go on into a window the user turned to.
+  // The playback part of a timer tick. The keys of the step are for `target`'s application; when
+  // the keyboard has refused keys (the user turned to another window, or the target did not come
+  // back in time) the macro stops with a beep, so keys never go on into a window the user turned to.
   void Tick(WindowHandle target);
 
  private:
@@ -104,9 +109,11 @@ class PlaybackQueue {
   // The text in entries of at most the playback width, with the parameter values of now.
   void Append(std::string_view text);
   StepOutcome StepWithOwnParameters(PlaybackEntry& entry);
+  void Untie();
 
   PlaybackTimer& timer_;
   PlaybackHost& host_;
+  keyboard::Keyboard& keyboard_;
   PlaybackStepFn step_;
   ParameterFields parameters_;
   int saveTimer_ = kNormalInterval;

@@ -128,7 +128,7 @@ TEST_F(FakeIde, CtrlFOpensAFindDialogOfItsOwnThatEnterCloses) {
   keyboard.InjectText("one two one\r");
   keyboard.InjectKey(keyboard::kCtrl | 0x24);  // Ctrl+Home
   keyboard.InjectKey(keyboard::kCtrl | 'F');
-  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(10)));
+  ASSERT_EQ(keyboard.Await(std::chrono::seconds(10)), keyboard::Delivery::kDelivered);
 
   const auto dialog = InFront("Find");
   x11::X11WindowSystem ws(session->Display());
@@ -136,10 +136,10 @@ TEST_F(FakeIde, CtrlFOpensAFindDialogOfItsOwnThatEnterCloses) {
   EXPECT_EQ(ProcessOf(session->Display(), dialog), ide.pid());
   EXPECT_EQ(ProcessOf(session->Display(), frame), ide.pid());
   keyboard.InjectText("two\r");  // into the dialog, then Enter finds and closes it
-  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(10)));
+  ASSERT_EQ(keyboard.Await(std::chrono::seconds(10)), keyboard::Delivery::kDelivered);
   EXPECT_EQ(InFront("Clarion for Windows (F.APP)"), frame);
   keyboard.InjectText("!");
-  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(10)));
+  ASSERT_EQ(keyboard.Await(std::chrono::seconds(10)), keyboard::Delivery::kDelivered);
   ide.Stop();  // the text is dumped at exit
   EXPECT_EQ(TempDir::Read(dump), "one two! one\n") << "the dialog's keys stay out of the text; Enter found \"two\"";
   const std::string keys = TempDir::Read(log);
@@ -155,14 +155,14 @@ TEST_F(FakeIde, EscClosesTheFindDialogWithoutMovingTheCaret) {
   x11::X11Keyboard keyboard(session->Display());
   keyboard.InjectText("ab");
   keyboard.InjectKey(keyboard::kCtrl | 'F');
-  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(10)));
+  ASSERT_EQ(keyboard.Await(std::chrono::seconds(10)), keyboard::Delivery::kDelivered);
   InFront("Find");
   keyboard.InjectText("a");
   keyboard.InjectKey(0x1B);  // Esc
-  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(10)));
+  ASSERT_EQ(keyboard.Await(std::chrono::seconds(10)), keyboard::Delivery::kDelivered);
   InFront("Clarion for Windows (G.APP)");
   keyboard.InjectText("c");
-  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(10)));
+  ASSERT_EQ(keyboard.Await(std::chrono::seconds(10)), keyboard::Delivery::kDelivered);
   // On a signal the text is dumped while the stand-in runs on.
   kill(ide.pid(), SIGUSR2);
   EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(dump); }));
