@@ -6,11 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/text.h"
 
 namespace kwimp::profile {
@@ -18,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kSystemProfile[] = "win.ini";
-constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = files::kMaxTextFileBytes;
 
 // One line of the file as it stands, with its own line ending, so a rewrite changes only the
 // line it means to.
@@ -87,15 +86,7 @@ std::string JoinLines(const std::vector<Line>& lines) {
 }
 
 std::optional<std::string> LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content;
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (content.size() > kMaxFileBytes) return std::nullopt;
-  }
-  return content;
+  return files::ReadRegularFile(path, kMaxFileBytes).content;
 }
 
 // The whole file replaced in one rename, so a crash leaves the old or the new file, never half.

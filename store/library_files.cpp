@@ -18,15 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr File kLibraryFiles[] = {File::Kind, File::Macro, File::MacroKind, File::KeyStroke};
 
-bool ReadText(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
-}
-
 bool WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -78,29 +69,6 @@ std::string BuildInto(Store& store, const Library& library) {
 }
 
 }  // namespace
-
-std::vector<TextError> ReadLibrarySource(const fs::path& source, Library& out) {
-  std::vector<TextError> errors;
-  std::vector<fs::path> files{source / "kinds.kwl"};
-  std::error_code ec;
-  if (!fs::is_directory(source, ec)) return {{source.string(), 0, "no such directory"}};
-  std::vector<fs::path> macros;
-  for (const auto& entry : fs::directory_iterator(source / "macros", ec))
-    if (entry.path().extension() == ".kwl") macros.push_back(entry.path());
-  std::sort(macros.begin(), macros.end());
-  files.insert(files.end(), macros.begin(), macros.end());
-  for (const auto& file : files) {
-    std::string text;
-    if (!ReadText(file, text)) {
-      errors.push_back({file.string(), 0, "cannot be read"});
-      continue;
-    }
-    auto more = ParseLibraryText(text, file.string(), out);
-    errors.insert(errors.end(), more.begin(), more.end());
-  }
-  if (errors.empty()) errors = CheckLibrary(out);
-  return errors;
-}
 
 std::string BuildDataFiles(const Library& library, const fs::path& data, bool overwrite) {
   std::error_code ec;
