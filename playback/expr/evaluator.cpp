@@ -127,6 +127,30 @@ struct Evaluator::Impl {
     return !(b && b->getter) && !(node.builtin && node.builtin->maxArgs == 0);
   }
 
+  // What evaluating would find wrong before computing anything: an unknown name, a variable
+  // called as a function, a wrong number of arguments. Mirrors Variable, Call and Choose.
+  void Resolve(const Node& node) const {
+    if (node.op == Op::kName && IsUnknownName(node)) Fail(kVariableNotFound, "variable not found: " + node.text);
+    if (node.op == Op::kCall) {
+      const auto b = Find(node.text);
+      if (b && b->function) {
+        CheckCount(node, b->minArgs, b->maxArgs);
+      } else if (node.builtin && node.builtin->call) {
+        CheckCount(node, node.builtin->minArgs, node.builtin->maxArgs);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(node.builtin->minArgs); ++i)
+          if (!node.operands[i]) Fail(kOmittedParameters, "missing arguments for " + node.text);
+      } else if (node.builtin) {
+        CheckCount(node, 1, kAnyCount);
+        if (node.operands.size() == 2 || !node.operands[0]) Fail(kOmittedParameters, "missing arguments for CHOOSE");
+      } else {
+        if (b) Fail(kIllegalExpression, node.text + " is not a function");
+        Fail(kVariableNotFound, "unknown function: " + node.text);
+      }
+    }
+    for (const auto& operand : node.operands)
+      if (operand) Resolve(*operand);
+  }
+
   // A registered variable; the bare names TODAY, CLOCK and MEMORY call those built-ins when no
   // variable takes the name.
   Value Variable(const Node& node) {
@@ -218,6 +242,23 @@ void Evaluator::BindFunction(std::string_view name, int minArgs, int maxArgs, Fu
 void Evaluator::Unbind(std::string_view name) { impl_->bindings.erase(Key(name)); }
 
 std::size_t Evaluator::CachedTexts() const { return impl_->cache.size(); }
+
+Result Evaluator::Check(std::string_view expression) {
+  Result result;
+  try {
+    const auto program = impl_->Compile(expression);
+    if (!program->root) throw program->error;
+    impl_->Resolve(*program->root);
+    result.ok = true;
+  } catch (const Failure& f) {
+    result.code = f.code;
+    result.reason = f.reason;
+  } catch (const std::bad_alloc&) {
+    result.code = kIllegalExpression;
+    result.reason = "out of memory";
+  }
+  return result;
+}
 
 Result Evaluator::Evaluate(std::string_view expression) {
   Result result;
