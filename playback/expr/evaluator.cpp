@@ -58,6 +58,26 @@ bool Comparison(Op op, int order) {
 
 std::string Key(std::string_view name) { return text::Upper(name); }
 
+// Runs `body`, which fills `result`; whatever it throws becomes the failure in `result`.
+template <class Body>
+void Guarded(Result& result, Body body) {
+  try {
+    body();
+  } catch (const Failure& f) {
+    result.code = f.code;
+    result.reason = f.reason;
+  } catch (const std::bad_alloc&) {
+    result.code = kIllegalExpression;
+    result.reason = "out of memory";
+  } catch (const std::exception& e) {
+    result.code = kIllegalExpression;
+    result.reason = std::string("failed: ") + e.what();
+  } catch (...) {
+    result.code = kIllegalExpression;
+    result.reason = "failed";
+  }
+}
+
 }  // namespace
 
 struct Evaluator::Impl {
@@ -245,18 +265,12 @@ std::size_t Evaluator::CachedTexts() const { return impl_->cache.size(); }
 
 Result Evaluator::Check(std::string_view expression) {
   Result result;
-  try {
+  Guarded(result, [&] {
     const auto program = impl_->Compile(expression);
     if (!program->root) throw program->error;
     impl_->Resolve(*program->root);
     result.ok = true;
-  } catch (const Failure& f) {
-    result.code = f.code;
-    result.reason = f.reason;
-  } catch (const std::bad_alloc&) {
-    result.code = kIllegalExpression;
-    result.reason = "out of memory";
-  }
+  });
   return result;
 }
 
@@ -268,7 +282,7 @@ Result Evaluator::Evaluate(std::string_view expression) {
     return result;
   }
   ++impl_->active;
-  try {
+  Guarded(result, [&] {
     const auto program = impl_->Compile(expression);
     // Stroke playback tries every key token ("ENTER", "DOWNKEY:2") as an expression first, so
     // the common failures are answered without unwinding the stack.
@@ -277,24 +291,11 @@ Result Evaluator::Evaluate(std::string_view expression) {
                                       : program->error;
       result.code = f.code;
       result.reason = f.reason;
-      --impl_->active;
-      return result;
+      return;
     }
     result.value = ToText(impl_->Eval(*program->root));
     result.ok = true;
-  } catch (const Failure& f) {
-    result.code = f.code;
-    result.reason = f.reason;
-  } catch (const std::bad_alloc&) {
-    result.code = kIllegalExpression;
-    result.reason = "out of memory";
-  } catch (const std::exception& e) {
-    result.code = kIllegalExpression;
-    result.reason = std::string("failed: ") + e.what();
-  } catch (...) {
-    result.code = kIllegalExpression;
-    result.reason = "failed";
-  }
+  });
   --impl_->active;
   if (!result.ok) result.value.clear();
   return result;
