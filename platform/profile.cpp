@@ -4,13 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/text.h"
 
 namespace kwimp::profile {
@@ -18,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kSystemProfile[] = "win.ini";
-constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = files::kMaxTextFileBytes;
 
 // One line of the file as it stands, with its own line ending, so a rewrite changes only the
 // line it means to.
@@ -86,30 +85,8 @@ std::string JoinLines(const std::vector<Line>& lines) {
   return out;
 }
 
-// Only a regular file of at most kMaxFileBytes is a profile file. The opening does not wait (a
-// FIFO would block it until a writer came), and the size is checked again while reading, for a
-// file that grows.
-std::optional<std::string> ReadRegularFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  std::optional<std::string> content;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= kMaxFileBytes) {
-    content.emplace();
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 || content->size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
-        content.reset();
-        break;
-      }
-      if (n == 0) break;
-      content->append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  close(fd);
-  return content;
+std::optional<std::string> LoadFile(const std::string& path) {
+  return files::ReadRegularFile(path, kMaxFileBytes).content;
 }
 
 // The whole file replaced in one rename, so a crash leaves the old or the new file, never half.
@@ -204,7 +181,7 @@ std::string Read(std::string_view section, std::string_view key, std::string_vie
   const std::string wantSection = Clean(section, kNameWidth);
   const std::string wantKey = Clean(key, kNameWidth);
   const std::string def = Clean(fallback, kValueWidth);
-  const auto content = ReadRegularFile(ResolvePath(file));
+  const auto content = LoadFile(ResolvePath(file));
   if (!content) return def;
   bool inSection = false;
   for (const auto& line : SplitLines(*content)) {
@@ -233,7 +210,7 @@ void Write(std::string_view section, std::string_view key, std::string_view valu
     std::error_code ec;
     fs::create_directories(Directory(), ec);
   }
-  const auto content = ReadRegularFile(path);
+  const auto content = LoadFile(path);
   if (!content && fs::exists(path)) return;  // unreadable: leave it as it is
   std::vector<Line> lines = content ? SplitLines(*content) : std::vector<Line>{};
   const std::string eol = !lines.empty() && lines.front().ending == "\r\n" ? "\r\n" : "\n";

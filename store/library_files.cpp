@@ -19,15 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool ReadText(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
-}
-
 // Where an export writes its complete set before swapping it in.
 constexpr char kExportFolder[] = ".kwimp-export";
 
@@ -104,29 +95,6 @@ std::string BuildInto(const fs::path& staging, const fs::path& data, const Libra
 }
 
 }  // namespace
-
-std::vector<TextError> ReadLibrarySource(const fs::path& source, Library& out) {
-  std::vector<TextError> errors;
-  std::vector<fs::path> files{source / "kinds.kwl"};
-  std::error_code ec;
-  if (!fs::is_directory(source, ec)) return {{source.string(), 0, "no such directory"}};
-  std::vector<fs::path> macros;
-  for (const auto& entry : fs::directory_iterator(source / "macros", ec))
-    if (entry.path().extension() == ".kwl") macros.push_back(entry.path());
-  std::sort(macros.begin(), macros.end());
-  files.insert(files.end(), macros.begin(), macros.end());
-  for (const auto& file : files) {
-    std::string text;
-    if (!ReadText(file, text)) {
-      errors.push_back({file.string(), 0, "cannot be read"});
-      continue;
-    }
-    auto more = ParseLibraryText(text, file.string(), out);
-    errors.insert(errors.end(), more.begin(), more.end());
-  }
-  if (errors.empty()) errors = CheckLibrary(out);
-  return errors;
-}
 
 std::string BuildDataFiles(const Library& library, const fs::path& data, bool overwrite) {
   std::error_code ec;

@@ -1,12 +1,9 @@
 #include "playback/stroke/keycode_source.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
+#include "platform/file_read.h"
 #include "platform/text.h"
 
 namespace kwimp::stroke {
@@ -77,25 +74,12 @@ KeyCodeSource ParseKeyCodeSource(std::string_view text) {
 }
 
 std::optional<KeyCodeSource> ReadKeyCodeFile(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "cannot read \"" + path + "\": it is a directory";
+  const files::ReadResult read = files::ReadRegularFile(path);
+  if (!read.content) {
+    error = "cannot read \"" + path + "\": " + read.error;
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read \"" + path + "\": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string content;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-    content.append(buffer, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    error = "cannot read \"" + path + "\"";
-    return std::nullopt;
-  }
-  return ParseKeyCodeSource(content);
+  return ParseKeyCodeSource(*read.content);
 }
 
 }  // namespace kwimp::stroke

@@ -1,14 +1,10 @@
 #include "playback/stroke/playback_step.h"
 
-#include <algorithm>
-#include <cmath>
-#include <climits>
 #include <optional>
 #include <vector>
 
 #include "platform/text.h"
 #include "playback/stroke/line_ends.h"
-#include "playback/pictures/numbers.h"
 
 namespace kwimp::stroke {
 namespace {
@@ -16,23 +12,6 @@ namespace {
 constexpr std::string_view kBackspaceToken = "{BSKEY}";
 
 bool IsBlank(std::string_view s) { return text::TrimRight(s).empty(); }
-
-// Numbers in tokens are read as expression values read text, so "{13}" can be compared with
-// its own value.
-double LeadingNumber(std::string_view s) { return pictures::TextToNumber(s); }
-
-std::string NumericChars(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') out += c;
-  return out;
-}
-
-// Counts and pauses as whole numbers, saturated at the int range.
-int WholePart(double x) {
-  if (std::isnan(x)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(x), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
 
 // Blanks before the first character that is not one; -1 for a line of blanks only.
 int Indentation(std::string_view line) {
@@ -50,22 +29,6 @@ std::vector<std::string_view> Lines(std::string_view t, bool keepUnfinished) {
   }
   if (keepUnfinished && !t.empty()) lines.push_back(t);
   return lines;
-}
-
-// A token whose value is the number spelt by its own digits ("{13}", or "{PARM2}" holding 2)
-// means a key code, not text to type.
-bool IsNumericToken(std::string_view token, std::string_view value) {
-  const double n = LeadingNumber(NumericChars(token));
-  return n > 0 && value == pictures::NumberToText(n);
-}
-
-// "{13}" and "{13 }" are key codes, "{13a5}" and "{0}" are not.
-std::optional<int> NumericKeyCode(std::string_view k) {
-  if (k.find(':') != std::string_view::npos) return std::nullopt;
-  const double lead = LeadingNumber(k);
-  if (!(lead >= 1) || lead > INT_MAX) return std::nullopt;
-  if (std::trunc(lead) != std::trunc(LeadingNumber(NumericChars(k)))) return std::nullopt;
-  return WholePart(lead);
 }
 
 class LinePlayer {
@@ -110,32 +73,16 @@ class LinePlayer {
         return std::nullopt;
       }
     }
-    const std::string k = text::Cut(token, kKeyTokenWidth);
-    if (text::Upper(std::string_view(k).substr(0, 5)) == "WAIT:") {
-      const int hundredths = WholePart(LeadingNumber(std::string_view(k).substr(5)));
-      if (hundredths > 0) return hundredths;
-      return std::nullopt;
+    const KeyToken key = ReadKeyToken(token, keys_);
+    switch (key.kind) {
+      case KeyToken::Kind::kPause: return key.pause;
+      case KeyToken::Kind::kNoPause: break;
+      case KeyToken::Kind::kKey:
+        for (int i = 0; i < key.count; ++i) keyboard_.InjectKey(key.code);
+        break;
+      case KeyToken::Kind::kLiteral: keyboard_.InjectText(key.text); break;
     }
-    PlayKeyToken(k);
     return std::nullopt;
-  }
-
-  void PlayKeyToken(std::string_view k) {
-    int count = 1;
-    if (const std::size_t colon = k.find(':'); colon != std::string_view::npos) {
-      const int r = WholePart(LeadingNumber(k.substr(colon + 1)));
-      if (r > 0) {
-        k = k.substr(0, colon);
-        count = std::min(r, kMaxRepeat);
-      }
-    }
-    std::optional<int> code = keys_.CodeOf(k);
-    if (!code) code = NumericKeyCode(k);
-    if (!code) {
-      keyboard_.InjectText("{" + std::string(text::TrimRight(k)) + "}");
-      return;
-    }
-    for (int i = 0; i < count; ++i) keyboard_.InjectKey(*code);
   }
 
   const Evaluate& evaluate_;

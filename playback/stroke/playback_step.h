@@ -9,15 +9,12 @@
 #include "platform/keyboard.h"
 #include "playback/stroke/evaluate.h"
 #include "playback/stroke/key_table.h"
+#include "playback/stroke/key_token.h"
 
 namespace kwimp::stroke {
 
 inline constexpr std::size_t kPlaybackWidth = 1999;  // an entry's text and a token's value
 inline constexpr std::size_t kModifierWidth = 143;   // the global prefix and suffix
-inline constexpr std::size_t kKeyTokenWidth = 20;
-// A repeat count above this presses the key this often, so a slip such as "{DOWNKEY:99999999}"
-// cannot keep the IDE busy for days.
-inline constexpr int kMaxRepeat = 9999;
 
 // The text queued when a macro is sent: the prefix, the strokes without trailing blanks and the
 // suffix, joined. It is not cut: a text longer than kPlaybackWidth is queued in pieces

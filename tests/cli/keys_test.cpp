@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"MissingFileIsNamed", false, "@MISSING", {}, 1, "",
                    {"kwimp-cli keys: cannot read \"@SRC\": No such file or directory"}, {}},
         ImportCase{"DirectoryIsNamed", false, "@DIR", {}, 1, "",
-                   {"kwimp-cli keys: cannot read \"@SRC\": it is a directory"}, {}},
+                   {"kwimp-cli keys: cannot read \"@SRC\": is a directory"}, {}},
         ImportCase{"HeldTableIsRefused", true, "NewKey EQUATE(0072H)\n", {}, 1, "",
                    {"kwimp-cli keys: @DATA/KEYSTROKE.TPS already holds 2 keys: nothing imported "
                     "(--force replaces them)"},
