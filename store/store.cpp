@@ -468,4 +468,9 @@ std::string Store::Error() const { return ErrorText(impl_->error); }
 int Store::OwnErrorCode() const { return impl_->ownError; }
 std::string Store::OwnError() const { return impl_->ownText; }
 
+std::string Store::ErrorWithCode() const {
+  return ErrorCode() == kFileSystemError ? OwnError() + " (" + std::to_string(OwnErrorCode()) + ")"
+                                         : Error() + " (" + std::to_string(ErrorCode()) + ")";
+}
+
 }  // namespace kwimp::store

@@ -75,10 +75,7 @@ int DeleteAll(store::Store& store) {
 }  // namespace
 
 std::string KeyStrokeFailure(const store::Store& store, const std::string& doing) {
-  const std::string why = store.ErrorCode() == store::kFileSystemError
-                              ? store.OwnError() + " (" + std::to_string(store.OwnErrorCode()) + ")"
-                              : store.Error() + " (" + std::to_string(store.ErrorCode()) + ")";
-  return doing + " " + store.PathOf(File::KeyStroke).string() + ": " + why;
+  return doing + " " + store.PathOf(File::KeyStroke).string() + ": " + store.ErrorWithCode();
 }
 
 bool HasKeyLine(const stroke::KeyCodeSource& source) {
