@@ -458,9 +458,14 @@ void Main::RunOptions() {
   if (s_.seams.options) s_.seams.options();
 }
 
+void Main::Restore() {
+  // Back from the minimized state only: a maximized palette stays maximized.
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
 void Main::BringToFront() {
   RunOptions();
-  showNormal();
+  Restore();
   raise();
   activateWindow();
 }
@@ -476,11 +481,15 @@ window_system::WindowHandle Main::Handle() const { return static_cast<window_sys
 
 bool Main::DiagnosticsShown() const { return diagnostics_->Shown(); }
 
-window_system::Rect Main::Geometry() const { return {x(), y(), width(), height()}; }
+// The window's own area, as the placement in kwimp.ini has it: the window manager's frame is
+// not known before the window is mapped.
+window_system::Rect Main::Geometry() const {
+  const QRect g = geometry();
+  return {g.x(), g.y(), g.width(), g.height()};
+}
 
 void Main::MoveAndSize(const window_system::Rect& r) {
-  move(r.x, r.y);
-  resize(std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
+  setGeometry(r.x, r.y, std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
 }
 
 void Main::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
@@ -537,7 +546,8 @@ void Main::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-    if ((old & Qt::WindowMinimized) && !isMinimized()) tracker_->HandleRestored();
+    // A closing window has given back its files: nothing may read them again.
+    if ((old & Qt::WindowMinimized) && !isMinimized() && !closing_) tracker_->HandleRestored();
   } else if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       diagnostics_->FillTopLevel();

@@ -72,7 +72,7 @@ class Main final : public QWidget,
   void SetTitle(const std::string& title) override;
   void SetIcon(const std::string& name) override;
   void Minimize() override { showMinimized(); }
-  void Restore() override { showNormal(); }
+  void Restore() override;
   void SetClipboardButtonEnabled(bool enabled) override;
   void RebuildTree() override;
   void RunOptions() override;

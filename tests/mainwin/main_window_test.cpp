@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -165,6 +167,31 @@ TEST_F(Palette, CannotShrinkBelowItsOpeningSize) {
   main->resize(opened.width() + 40, opened.height());
   EXPECT_EQ(main->Tree()->width(), treeWidth + 40);
   EXPECT_EQ(main->width() - main->StopButton()->x(), stopFromRight);
+}
+
+TEST_F(Palette, AMaximizedPaletteClosesFromMinimizedWithoutTouchingItsFiles) {
+  main->showMaximized();
+  main->showMinimized();  // no IDE in front
+  QApplication::processEvents();
+  main->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(box.shown.empty()) << box.shown.front().text;
+  EXPECT_EQ(profile::Read("Main", "Maximize", "", "kwimp.ini"), "");  // minimized: the old values stay
+  EXPECT_FALSE(store.IsOpen(File::Macro));
+}
+
+TEST_F(Palette, ComingBackFromMinimizedKeepsTheMaximizedState) {
+  // Both ways back: the instance command and the IDE returning to the front.
+  for (const auto& back : std::vector<std::function<void()>>{[this] { main->BringToFront(); },
+                                                              [this] { main->TimerTick(); }}) {
+    main->showMaximized();
+    main->showMinimized();
+    QApplication::processEvents();
+    back();
+    QApplication::processEvents();
+    EXPECT_FALSE(main->isMinimized());
+    EXPECT_TRUE(main->isMaximized());
+  }
 }
 
 TEST_F(Palette, ClosingStoresThePlacementAndGivesBackTheFiles) {
