@@ -463,6 +463,8 @@ void Main::Restore() {
   setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
+bool Main::ModalWindowOpen() const { return QApplication::activeModalWidget() != nullptr; }
+
 void Main::BringToFront() {
   RunOptions();
   Restore();

@@ -76,6 +76,7 @@ class Main final : public QWidget,
   void SetClipboardButtonEnabled(bool enabled) override;
   void RebuildTree() override;
   void RunOptions() override;
+  bool ModalWindowOpen() const override;
 
   // PlaybackHost
   void PostPlaybackNotice() override;

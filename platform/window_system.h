@@ -48,6 +48,8 @@ class WindowSystem {
   virtual WindowHandle Desktop() const = 0;
   // The window's rectangle on the screen; all zero for an unknown window.
   virtual Rect ScreenRect(WindowHandle window) const = 0;
+  // Whether the window was made by this process (its dialogs and hidden helper windows too).
+  virtual bool BelongsToThisProcess(WindowHandle window) const = 0;
 
   // Brings the window to the front with the keyboard focus; false when it does not exist.
   virtual bool Activate(WindowHandle window) = 0;

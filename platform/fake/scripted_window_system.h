@@ -3,6 +3,7 @@
 // settable foreground window, and a record of every activation and topmost change.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,8 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
     return w ? w->rect : Rect{};
   }
 
+  bool BelongsToThisProcess(WindowHandle h) const override { return ownProcess.count(h) != 0; }
+
   bool Activate(WindowHandle h) override {
     activations.push_back(h);
     if (!Find(h)) return false;
@@ -102,6 +105,7 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
   WindowHandle foreground = window_system::kNoWindow;
   std::vector<WindowHandle> activations;                        // every Activate call, in order
   std::vector<std::pair<WindowHandle, bool>> topmostChanges;  // every SetTopmost call, in order
+  std::set<WindowHandle> ownProcess;                          // windows of the process under test
 
  private:
   const Window* Find(WindowHandle h) const {

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <optional>
@@ -73,12 +75,32 @@ std::optional<Property> ReadProperty(Display* d, Window w, Atom name) {
   return p;
 }
 
+// The bits of a resource id that one X client numbers its own resources with; the rest names
+// the client. The same for every client of a server; Xlib keeps it private, XCB tells it.
+unsigned long ResourceIdMask(const std::string& displayName) {
+  xcb_connection_t* c = xcb_connect(displayName.empty() ? nullptr : displayName.c_str(), nullptr);
+  const xcb_setup_t* setup = xcb_connection_has_error(c) ? nullptr : xcb_get_setup(c);
+  const unsigned long mask = setup ? setup->resource_id_mask : 0;
+  xcb_disconnect(c);
+  return mask;
+}
+
+std::string HostName() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name;
+}
+
 }  // namespace
 
 struct X11WindowSystem::Impl {
   DisplayPtr display;
+  std::string displayName;
   Atom netActiveWindow = 0, netWmName = 0, utf8String = 0, wmState = 0, netWmState = 0,
-       netWmStateAbove = 0, netSupportingWmCheck = 0;
+       netWmStateAbove = 0, netSupportingWmCheck = 0, netWmPid = 0, wmClientMachine = 0;
+  // Resource ids of the X client that made this process's windows, once one was seen.
+  mutable std::optional<unsigned long> ownClient;
+  mutable std::optional<unsigned long> resourceMask;
 
   Display* d() const { return display.get(); }
   Window Root() const { return DefaultRootWindow(d()); }
@@ -87,6 +109,21 @@ struct X11WindowSystem::Impl {
     return w != 0 && XGetWindowAttributes(d(), w, &attributes);
   }
   bool HasWmState(Window w) const { return ReadProperty(d(), w, wmState).has_value(); }
+
+  unsigned long ClientBits(Window w) const {
+    if (!resourceMask) resourceMask = ResourceIdMask(displayName);
+    return w & ~*resourceMask;
+  }
+
+  // The process a window names as its maker (_NET_WM_PID on this machine); nullopt when it names
+  // none.
+  std::optional<bool> MadeByThisProcess(Window w) const {
+    const auto pid = ReadProperty(d(), w, netWmPid);
+    if (!pid || pid->longs.empty()) return std::nullopt;
+    if (pid->longs[0] != static_cast<unsigned long>(getpid())) return false;
+    const auto machine = ReadProperty(d(), w, wmClientMachine);
+    return !machine || std::string(machine->bytes.begin(), machine->bytes.end()) == HostName();
+  }
 
   // The first window at or below `w` that the window manager manages.
   Window ClientBelow(Window w, int depth = 0) const {
@@ -156,6 +193,7 @@ struct X11WindowSystem::Impl {
 
 X11WindowSystem::X11WindowSystem(const std::string& displayName) : impl_(std::make_unique<Impl>()) {
   impl_->display = Connect(displayName);
+  impl_->displayName = displayName;
   if (!impl_->display) return;
   Display* d = impl_->d();
   impl_->netActiveWindow = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
@@ -165,6 +203,8 @@ X11WindowSystem::X11WindowSystem(const std::string& displayName) : impl_(std::ma
   impl_->netWmState = XInternAtom(d, "_NET_WM_STATE", False);
   impl_->netWmStateAbove = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
   impl_->netSupportingWmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  impl_->netWmPid = XInternAtom(d, "_NET_WM_PID", False);
+  impl_->wmClientMachine = XInternAtom(d, "WM_CLIENT_MACHINE", False);
 }
 
 X11WindowSystem::~X11WindowSystem() = default;
@@ -259,6 +299,22 @@ Rect X11WindowSystem::ScreenRect(WindowHandle w) const {
   Window child = 0;
   if (!XTranslateCoordinates(impl_->d(), w, impl_->Root(), 0, 0, &x, &y, &child)) return {};
   return Rect{x, y, attributes.width, attributes.height};
+}
+
+bool X11WindowSystem::BelongsToThisProcess(WindowHandle w) const {
+  if (!Connected() || !impl_->Exists(w)) return false;
+  const Window top = impl_->TopLevelOf(w);
+  if (const auto made = impl_->MadeByThisProcess(top ? top : w)) {
+    if (*made) impl_->ownClient = impl_->ClientBits(w);
+    return *made;
+  }
+  // Toolkits make hidden helper windows (selection owners, client leaders) that name no process;
+  // they belong to the X client that made one of this process's windows.
+  if (!impl_->ownClient) {
+    for (WindowHandle candidate : TopLevelWindows())
+      if (impl_->MadeByThisProcess(candidate).value_or(false)) impl_->ownClient = impl_->ClientBits(candidate);
+  }
+  return impl_->ownClient && *impl_->ownClient == impl_->ClientBits(w);
 }
 
 bool X11WindowSystem::Activate(WindowHandle w) {

@@ -52,6 +52,8 @@ class TrackedWindow {
   virtual void SetClipboardButtonEnabled(bool enabled) = 0;
   virtual void RebuildTree() = 0;
   virtual void RunOptions() = 0;
+  // One of our own modal windows is open (a message box, a form): tracking waits for it.
+  virtual bool ModalWindowOpen() const = 0;
 };
 
 // The Kind file through its extension key; the record is the current kind's buffer.

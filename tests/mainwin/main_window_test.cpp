@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -45,8 +46,10 @@ class Palette : public ::testing::Test {
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
     windows.foreground = ide;
     seams.updateMacro = [this] { requests.push_back(app::Settings().requestCode); };
+    seams.options = [this] { ++optionsRuns; };
     main = std::make_unique<Main>(
-        MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [] { return true; }, seams},
+        MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [this] { return ideRuns; },
+                     seams},
         MainOptions{"/kwimp-test/palette", false});
     main->Open();
     QApplication::processEvents();
@@ -94,6 +97,8 @@ class Palette : public ::testing::Test {
   stroke::KeyCodeTable keys;
   WindowSeams seams;
   std::vector<int> requests;
+  int optionsRuns = 0;
+  bool ideRuns = true;
   window_system::WindowHandle ide = 0;
   std::unique_ptr<Main> main;
 };
@@ -192,6 +197,34 @@ TEST_F(Palette, ComingBackFromMinimizedKeepsTheMaximizedState) {
     EXPECT_FALSE(main->isMinimized());
     EXPECT_TRUE(main->isMaximized());
   }
+}
+
+TEST_F(Palette, AWindowOfOurOwnInFrontIsNoForeignWindow) {
+  // A window of this process that is no part of the palette, such as the About box.
+  const auto about = windows.Add(window_system::kNoWindow, "Qt", "About Kwimp !");
+  windows.ownProcess.insert(about);
+  windows.foreground = about;
+  main->TimerTick();
+  EXPECT_EQ(main->Context().TargetWindow, ide);
+  EXPECT_FALSE(main->isMinimized());
+  EXPECT_EQ(main->windowTitle(), "Kwimp on Clarion Source !");
+}
+
+TEST_F(Palette, TrackingPausesWhileOneOfOurModalWindowsIsOpen) {
+  ideRuns = false;
+  windows.foreground = windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
+  QDialog about(main.get());
+  about.setModal(true);
+  about.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &about);
+  main->TimerTick();
+  EXPECT_EQ(optionsRuns, 0) << "the Options window opened under our own dialog";
+  EXPECT_FALSE(main->isMinimized());
+  EXPECT_EQ(main->Context().TargetWindow, ide);
+  about.close();
+  main->TimerTick();  // the dialog is gone: no IDE, so Options and then minimized
+  EXPECT_EQ(optionsRuns, 1);
+  EXPECT_TRUE(main->isMinimized());
 }
 
 TEST_F(Palette, ClosingStoresThePlacementAndGivesBackTheFiles) {
