@@ -561,12 +561,10 @@ void Main::changeEvent(QEvent* event) {
 
 void Main::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton && (event->modifiers() & Qt::ControlModifier)) {
+    // The anchors rest while the panel is shown and are back before the palette's own size is.
     const bool show = !diagnostics_->Shown();
-    diagnostics_->SetShown(show);
     frame_->SetAnchorsActive(!show);
-    const int listX = diagnostics_->TopLevelList()->x();
-    const int right = diagnostics_->RelationList()->geometry().right() + 8;
-    resize(show ? right : listX, height());
+    diagnostics_->SetShown(show);
     return;
   }
   QWidget::mousePressEvent(event);

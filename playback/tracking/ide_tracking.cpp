@@ -40,7 +40,7 @@ std::vector<ChildWindow> ChildWindowList(const window_system::WindowSystem& wind
   std::vector<ChildWindow> list;
   for (WindowHandle child : windows.Descendants(window)) {
     std::string title = windows.Title(child);
-    list.push_back({windows.ClassName(child), title.empty() ? "<>" : std::move(title), child});
+    list.push_back({windows.ClassName(child), title.empty() ? kUntitled : std::move(title), child});
   }
   return list;
 }

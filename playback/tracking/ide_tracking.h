@@ -28,10 +28,13 @@ struct IdeContext {
   window_system::Rect TrackedGeometry;
 };
 
+// What the child window list holds for a window without a title.
+inline constexpr char kUntitled[] = "<>";
+
 // One entry of the child window list.
 struct ChildWindow {
   std::string className;
-  std::string title;  // "<>" when the window has no title
+  std::string title;  // kUntitled when the window has no title
   WindowHandle handle = window_system::kNoWindow;
 };
 
