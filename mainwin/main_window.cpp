@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstdio>
 
 #include "app/icons.h"
 #include "app/instance_service.h"
@@ -278,6 +279,17 @@ void Main::Opened() {
   BuildAndReselect();
   if (s_.seams.importKeyCodes) s_.seams.importKeyCodes();
   s_.windows.SetTopmost(Handle(), true);
+  FirstTrackingPass();
+}
+
+// Run at once rather than at the first tick, so the palette is first drawn with the kind of the
+// IDE document in front; without one it says on the terminal why it goes out of sight.
+void Main::FirstTrackingPass() {
+  tracker_->ScanForeground(queue_->Empty());
+  if (context_.TargetWindow == window_system::kNoWindow)
+    std::fputs("Kwimp waits for a Clarion IDE editor to come to the front; until then the palette stays minimized.\n",
+               stderr);
+  TimerTick();
 }
 
 std::string Main::Expand(std::string_view text) {

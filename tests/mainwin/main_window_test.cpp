@@ -27,9 +27,20 @@ namespace {
 
 using store::File;
 
+constexpr char kWaitingLine[] =
+    "Kwimp waits for a Clarion IDE editor to come to the front; until then the palette stays minimized.\n";
+
+// How often `line` occurs in `text` (the offscreen platform writes notes of its own).
+int Occurrences(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+  return n;
+}
+
 class Palette : public ::testing::Test {
  protected:
-  Palette() {
+  // With `ideInFront` false another program is in front when the palette opens.
+  explicit Palette(bool ideInFront = true) {
     dir.UseAsProfileDirectory();
     for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.CreateLibraryFile(f), store::kNoError);
     for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.OpenFile(f), store::kNoError);
@@ -44,16 +55,17 @@ class Palette : public ::testing::Test {
     for (File f : {File::Kind, File::Macro, File::MacroKind}) store.CloseFile(f);
     ide = windows.Add(window_system::kNoWindow, "ClaWin_Frame", "Clarion for Windows (APP.APP)");
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
-    windows.foreground = ide;
+    windows.foreground = ideInFront ? ide : windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
     seams.updateMacro = [this] { requests.push_back(app::Settings().requestCode); };
     seams.options = [this] { ++optionsRuns; };
     main = std::make_unique<Main>(
         MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [this] { return ideRuns; },
                      seams},
         MainOptions{"/kwimp-test/palette", false});
+    ::testing::internal::CaptureStderr();
     main->Open();
-    QApplication::processEvents();
-    main->TimerTick();  // the IDE editor is in front: its kind becomes current
+    QApplication::processEvents();  // opened: the first tracking pass
+    startMessages = ::testing::internal::GetCapturedStderr();
   }
 
   void AddKind(int id, const char* ext, const char* desc) {
@@ -98,19 +110,35 @@ class Palette : public ::testing::Test {
   WindowSeams seams;
   std::vector<int> requests;
   int optionsRuns = 0;
+  std::string startMessages;  // what the palette wrote to standard error while it opened
   bool ideRuns = true;
   window_system::WindowHandle ide = 0;
   std::unique_ptr<Main> main;
 };
 
 TEST_F(Palette, OpensOnTheIdesKindWithItsQualifyingMacros) {
+  // Already when it opens, not only at the first tick of its timer.
   EXPECT_EQ(main->windowTitle(), "Kwimp on Clarion Source !");
+  EXPECT_EQ(Occurrences(startMessages, kWaitingLine), 0);
   std::vector<std::string> shown;
   for (const auto& r : main->TreeState().rows) shown.push_back(r.Name);
   EXPECT_EQ(shown, (std::vector<std::string>{"Code", "LOOP", "Other"}));
   EXPECT_EQ(sound.played.front(), "kwimp.wav");  // the start-up sound, muted or not
   EXPECT_FALSE(main->StopButton()->isEnabled());
   EXPECT_FALSE(main->ClipboardButton()->isEnabled());  // the clipboard is empty
+}
+
+class PaletteWithoutIde : public Palette {
+ protected:
+  PaletteWithoutIde() : Palette(false) {}
+};
+
+TEST_F(PaletteWithoutIde, SaysOnceThatItWaitsForAnIdeEditor) {
+  EXPECT_TRUE(main->isMinimized());
+  EXPECT_EQ(Occurrences(startMessages, kWaitingLine), 1);
+  ::testing::internal::CaptureStderr();
+  main->TimerTick();
+  EXPECT_EQ(Occurrences(::testing::internal::GetCapturedStderr(), kWaitingLine), 0);
 }
 
 TEST_F(Palette, RightButtonOnAMacroSendsItOnABranchOnlySelects) {
