@@ -224,8 +224,6 @@ bool Main::Open() {
     CloseFiles();
     return false;
   }
-  show();
-  windowShown_ = true;
   diagnostics_->SetShown(false);
   resize(frame_->Units().ToPixelsX(kPaletteWidth), height());
   frame_->Anchor(send_, app::kAnchorHeight);
@@ -241,6 +239,11 @@ bool Main::Open() {
   frame_->Open();
   setWindowTitle("Kwimp !");
   setWindowIcon(app::IconNamed("MARK2.ICO"));
+  FirstScan();
+  // Shown once placed: a window manager reads the maximized state when the window is mapped, and
+  // a change in between may be lost.
+  show();
+  windowShown_ = true;
   s_.sound.PlayFile("kwimp.wav");  // the start-up sound ignores the quiet toggle
   LoadMe();
   instanceService_ = app::OfferInstanceService(options_.programPath, [this] {
@@ -271,25 +274,26 @@ void Main::LoadMe() {
 }
 
 void Main::Opened() {
-  s_.evaluator.BindVariable("BranchName", &branchName_);
-  s_.evaluator.BindVariable("Qualifies", &qualifies_);
-  s_.evaluator.BindVariable("isBranch", &isBranch_);
   LoadRows();
   send_->setFocus();
   BuildAndReselect();
   if (s_.seams.importKeyCodes) s_.seams.importKeyCodes();
   s_.windows.SetTopmost(Handle(), true);
-  FirstTrackingPass();
+  TimerTick();  // minimized at once when no IDE editor is in front, not half a second later
 }
 
-// Run at once rather than at the first tick, so the palette is first drawn with the kind of the
-// IDE document in front; without one it says on the terminal why it goes out of sight.
-void Main::FirstTrackingPass() {
+// The first scan runs before the window is shown: the IDE editor the palette was started from is
+// still in front (a shown palette may have the focus already, and the scan passes over our own
+// windows), and the first frame has the kind's title, tree and place. Without an IDE editor the
+// palette says on the terminal why it goes out of sight.
+void Main::FirstScan() {
+  s_.evaluator.BindVariable("BranchName", &branchName_);
+  s_.evaluator.BindVariable("Qualifies", &qualifies_);
+  s_.evaluator.BindVariable("isBranch", &isBranch_);
   tracker_->ScanForeground(queue_->Empty());
   if (context_.TargetWindow == window_system::kNoWindow)
     std::fputs("Kwimp waits for a Clarion IDE editor to come to the front; until then the palette stays minimized.\n",
                stderr);
-  TimerTick();
 }
 
 std::string Main::Expand(std::string_view text) {

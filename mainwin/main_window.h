@@ -108,7 +108,7 @@ class Main final : public QWidget,
   void OpenFiles();
   void CloseFiles();
   void Opened();
-  void FirstTrackingPass();
+  void FirstScan();
   void LoadMe();
   void ShowTree(std::optional<std::size_t> selected);
   // The second half of a rebuild: branches, depths and colours, then the remembered row.

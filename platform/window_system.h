@@ -54,7 +54,7 @@ class WindowSystem {
   // Brings the window to the front with the keyboard focus; false when it does not exist.
   virtual bool Activate(WindowHandle window) = 0;
   // Puts the window into the topmost band or takes it out, without moving, sizing or activating
-  // it; false when it does not exist.
+  // it; false when it does not exist or is not on the screen yet.
   virtual bool SetTopmost(WindowHandle window, bool topmost) = 0;
 };
 

@@ -335,21 +335,13 @@ bool X11WindowSystem::SetTopmost(WindowHandle w, bool topmost) {
   if (!Connected() || !impl_->Exists(w)) return false;
   const Window top = impl_->TopLevelOf(w);
   if (top == 0) return false;
-  if (impl_->HasWmState(top)) {
-    // A managed window: the window manager changes the state and the stacking, nothing else.
-    impl_->SendToRoot(top, impl_->netWmState,
-                      {topmost ? kStateAdd : kStateRemove, static_cast<long>(impl_->netWmStateAbove), 0,
-                       1});
-    return true;
-  }
-  // Not mapped yet: the window manager reads the state when the window is mapped.
-  std::vector<unsigned long> states;
-  if (auto current = ReadProperty(impl_->d(), top, impl_->netWmState)) states = current->longs;
-  std::erase(states, impl_->netWmStateAbove);
-  if (topmost) states.push_back(impl_->netWmStateAbove);
-  XChangeProperty(impl_->d(), top, impl_->netWmState, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
-  XFlush(impl_->d());
+  // Until the window manager manages the window, its _NET_WM_STATE belongs to the program that
+  // maps it: a rewrite from this connection can cross that program's own (a maximized state
+  // was lost so). The caller tries again later.
+  if (!impl_->HasWmState(top)) return false;
+  // A managed window: the window manager changes the state and the stacking, nothing else.
+  impl_->SendToRoot(top, impl_->netWmState,
+                    {topmost ? kStateAdd : kStateRemove, static_cast<long>(impl_->netWmStateAbove), 0, 1});
   return true;
 }
 
