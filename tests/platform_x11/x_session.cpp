@@ -250,6 +250,11 @@ unsigned long XProbe::CreateHiddenWindow(bool namesThisProcess) {
   return w;
 }
 
+bool XProbe::OnScreen(unsigned long window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 bool XProbe::HasState(unsigned long window, const std::string& state) {
   Atom type = 0;
   int format = 0;

@@ -83,6 +83,8 @@ class XProbe {
   // An unmapped top-level window of this connection, naming this process in _NET_WM_PID or not
   // (as toolkits' hidden helper windows do not).
   unsigned long CreateHiddenWindow(bool namesThisProcess);
+  // Whether the window is mapped and all its ancestors are (on the screen, if not covered).
+  bool OnScreen(unsigned long window);
   // Whether _NET_WM_STATE of the window holds the named atom.
   bool HasState(unsigned long window, const std::string& state);
 
