@@ -211,6 +211,29 @@ TEST_F(PaletteEndToEnd, AMaximizedPaletteClosesAndReopensMaximized) {
   }
 }
 
+TEST_F(PaletteEndToEnd, TheAboutBoxIsNoForeignWindowForTheTracking) {
+  StartIde();
+  kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
+  const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
+  ASSERT_NE(palette, window_system::kNoWindow);
+  std::this_thread::sleep_for(1s);
+  const auto r = windows_->ScreenRect(palette);
+  // The options button (34, 68, 16, 12 of 82 by 142 units), then the menu's second item.
+  ASSERT_EQ(Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(r.width * 42 / 82) +
+                  " " + std::to_string(r.height * 74 / 142) + " click 1 sleep 0.5 key Down Down Return"),
+            0);
+  const WindowHandle about = FindWindow([](const std::string& t) { return t == "About Kwimp !"; });
+  ASSERT_NE(about, window_system::kNoWindow);
+  EXPECT_TRUE(Eventually([&] { return windows_->Foreground() == about; }, 5s));
+  XProbe probe(session_->Display());
+  // Three ticks; a palette that took the box for a foreign window minimizes with it and comes
+  // back with the IDE in front.
+  EXPECT_FALSE(Eventually([&] { return probe.HasState(palette, "_NET_WM_STATE_HIDDEN"); }, 1500ms))
+      << "the palette went out of sight under its About box";
+  EXPECT_EQ(windows_->Foreground(), about) << "the About box lost the front";
+  EXPECT_EQ(windows_->Title(palette), "Kwimp on Clarion Source !");
+}
+
 TEST_F(PaletteEndToEnd, TheDemoStartsThePaletteOverTheStandInIde) {
   setenv("KWIMP_DEMO_DIR", dir_.File("demo").c_str(), 1);
   const std::string err = dir_.File("demo.err");
