@@ -274,9 +274,10 @@ void Main::LoadMe() {
 }
 
 void Main::Opened() {
-  LoadRows();
+  // A first scan that found a kind has built the tree for it already.
+  if (!treeBuilt_) LoadRows();
   send_->setFocus();
-  BuildAndReselect();
+  if (!treeBuilt_) BuildAndReselect();
   if (s_.seams.importKeyCodes) s_.seams.importKeyCodes();
   s_.windows.SetTopmost(Handle(), true);
   TimerTick();  // minimized at once when no IDE editor is in front, not half a second later
@@ -317,6 +318,7 @@ void Main::ShowTree(std::optional<std::size_t> selected) {
 void Main::BuildAndReselect() {
   BuildTree(treeState_.rows, treeState_.memory);
   ShowTree(FindRemembered(treeState_.rows, treeState_.RememberedName));
+  treeBuilt_ = true;
 }
 
 void Main::RebuildTree() {

@@ -148,6 +148,7 @@ class Main final : public QWidget,
   bool filesOpened_ = false;
   bool windowShown_ = false;
   bool closing_ = false;
+  bool treeBuilt_ = false;
   QEventLoop* closedLoop_ = nullptr;
   // Names the tree registers for expressions; they stay blank and 0.
   std::string branchName_, qualifies_ = "0", isBranch_ = "0";
