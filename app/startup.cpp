@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/settings.h"
+#include "platform/profile.h"
 
 namespace kwimp::app {
 
@@ -13,6 +14,7 @@ int RunStartup(const CommandLine& cmd, const StartupSteps& steps) {
   ProcessSettings& s = Settings();
   s = ProcessSettings{};
   FindIdeSettingsFiles(s);
+  profile::AnchorDirectory();
   // A directory that cannot be entered is ignored: the program carries on where it started.
   if (cmd.dataDirectory && steps.changeDirectory) steps.changeDirectory(*cmd.dataDirectory);
   LoadModifiers(s);

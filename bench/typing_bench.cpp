@@ -325,8 +325,10 @@ void BM_TypeXdotool(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeXdotool)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// `pace` empty: the keyboard's own default.
-void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::microseconds> pace, const char* name) {
+// `pace` empty: the keyboard's own default. `tied`: the keys are for the stand-in IDE, as the
+// palette's are, so the keyboard checks the focus before each key.
+void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::microseconds> pace, const char* name,
+                        bool tied) {
   Desktop* desktop = ReadyDesktop(state);
   if (!desktop) return;
   const std::u32string text = MixedText();
@@ -338,9 +340,10 @@ void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::micr
       state.SkipWithError("no XTest on the private X server");
       break;
     }
+    if (tied) keyboard->SetTarget(desktop->Ide());
     const Delivery d = TimeDelivery(*desktop, text.size(), [&] { keyboard->InjectText(Utf8(text)); });
     // The next case starts with the spare keycodes given back.
-    keyboard->WaitUntilDelivered(10s);
+    keyboard->Await(10s);
     const auto rate = Report(state, name, text, d);
     if (!rate) {
       state.SkipWithError("nothing arrived");
@@ -351,12 +354,15 @@ void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::micr
       Note(Format("  The pace holds it back: with no pace the same keyboard typed %.0f chars/s.", *unpacedRate));
   }
 }
-BENCHMARK_CAPTURE(BM_TypeX11Keyboard, zero_pace, std::chrono::microseconds{0}, "X11Keyboard, no pace")
+BENCHMARK_CAPTURE(BM_TypeX11Keyboard, zero_pace, std::chrono::microseconds{0}, "X11Keyboard, no pace", false)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TypeX11Keyboard, default_pace, std::nullopt, "X11Keyboard, default pace")
+BENCHMARK_CAPTURE(BM_TypeX11Keyboard, default_pace, std::nullopt, "X11Keyboard, default pace", false)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeX11Keyboard, default_pace_tied, std::nullopt,
+                  "X11Keyboard, default pace, tied to the IDE", true)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 // One key per 10 ms, the pace that a target under Wine takes without losing keys.
-BENCHMARK_CAPTURE(BM_TypeX11Keyboard, wine_pace, std::chrono::microseconds{10000}, "X11Keyboard, 10 ms a key")
+BENCHMARK_CAPTURE(BM_TypeX11Keyboard, wine_pace, std::chrono::microseconds{10000}, "X11Keyboard, 10 ms a key", false)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------

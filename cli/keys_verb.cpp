@@ -5,36 +5,47 @@
 #include "cli/command.h"
 #include "playback/keys/key_import.h"
 #include "store/errors.h"
+#include "store/library_swap.h"
 #include "store/store.h"
 
 namespace kwimp::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kwimp-cli keys import KEYCODES_FILE DATA_DIR\n"
-    "import  fills DATA_DIR's KEYSTROKE file, when it is empty, from a keycodes.clw source\n";
+    "usage: kwimp-cli keys import [--force] KEYCODES_FILE DATA_DIR\n"
+    "import  fills DATA_DIR's KEYSTROKE file from a keycodes.clw source; each name cut to 20\n"
+    "        characters and each key left out (its name or code taken by an earlier line) is named\n"
+    "--force replaces the keys the file holds, in one transaction: a failure keeps them\n";
 
 int Fail(const std::string& why) {
   std::fprintf(stderr, "kwimp-cli keys: %s\n", why.c_str());
   return 1;
 }
 
-int Import(const std::string& source, const std::string& dataDir) {
+int Import(const std::string& source, const std::string& dataDir, bool force) {
   std::string error;
   const auto parsed = stroke::ReadKeyCodeFile(source, error);
   if (!parsed) return Fail(error);
-  for (const auto& e : parsed->errors) std::fprintf(stderr, "%s:%d: %s\n", source.c_str(), e.line, e.message.c_str());
+  if (!playback::HasKeyLine(*parsed))
+    return Fail(source + " holds no key line (NAME EQUATE(code)): nothing imported");
+  // Not under a running program or a build: they hold the directory's lock.
+  const auto lock = store::LockDataDirectory(dataDir, directory_lock::Mode::kExclusive, "a key import");
+  if (!lock.lock) return Fail(lock.why);
   store::Store store(dataDir);
   if (store.OpenFile(store::File::KeyStroke) == store::kFileNotFound && store.CreateFile(store::File::KeyStroke) != 0)
-    return Fail(store.Error());
+    return Fail(playback::KeyStrokeFailure(store, "cannot open"));
   if (!store.IsOpen(store::File::KeyStroke) && store.OpenFile(store::File::KeyStroke) != store::kNoError)
-    return Fail(store.Error());
-  if (store.RecordCount(store::File::KeyStroke) > 0) {
-    std::printf("%s already holds its keys\n", store.FileName(store::File::KeyStroke).c_str());
-    return 0;
-  }
-  if (playback::AppendKeyStrokes(store, parsed->keys) != store::kNoError) return Fail(store.Error());
-  std::printf("%zu keys\n", parsed->keys.size());
+    return Fail(playback::KeyStrokeFailure(store, "cannot open"));
+  if (const auto held = store.RecordCount(store::File::KeyStroke); held > 0 && !force)
+    return Fail(store.PathOf(store::File::KeyStroke).string() + " already holds " + std::to_string(held) +
+                " keys: nothing imported (--force replaces them)");
+  const playback::KeyImport result = playback::ImportKeyStrokes(store, *parsed, force);
+  if (!result.error.empty()) return Fail(result.error + ": nothing imported");
+  for (const auto& note : result.notes) std::fprintf(stderr, "%s:%d: %s\n", source.c_str(), note.line, note.text.c_str());
+  if (result.leftOut == 0)
+    std::printf("%zu keys\n", result.stored);
+  else
+    std::printf("%zu keys, %zu left out\n", result.stored, result.leftOut);
   return 0;
 }
 
@@ -43,14 +54,22 @@ int Run(const Arguments& args) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (args.size() != 3 || args[0] != "import") {
+  Arguments words;
+  bool force = false;
+  for (const auto& a : args) {
+    if (a == "--force")
+      force = true;
+    else
+      words.push_back(a);
+  }
+  if (words.size() != 3 || words[0] != "import" || words[1].starts_with("--") || words[2].starts_with("--")) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  return Import(args[1], args[2]);
+  return Import(words[1], words[2], force);
 }
 
-const bool registered = RegisterVerb({"keys", "keys import KEYCODES_FILE DATA_DIR", Run});
+const bool registered = RegisterVerb({"keys", "keys import [--force] KEYCODES_FILE DATA_DIR", Run});
 
 }  // namespace
 }  // namespace kwimp::cli

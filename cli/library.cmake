@@ -1,1 +1,3 @@
 target_link_libraries(kwimp-cli PRIVATE kwimp_store)
+# check's stroke lint: the evaluator and the stroke token rules.
+target_link_libraries(kwimp-cli PRIVATE kwimp_stroke kwimp_expr)

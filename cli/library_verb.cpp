@@ -1,9 +1,12 @@
 // kwimp-cli library: the supplied macro library between its text form and the record files.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/library_lint.h"
+#include "playback/stroke/keycode_source.h"
 #include "store/library_files.h"
 
 namespace kwimp::cli {
@@ -12,11 +15,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: kwimp-cli library build SRC_DIR DATA_DIR [--force]\n"
     "       kwimp-cli library export DATA_DIR OUT_DIR [--force]\n"
-    "       kwimp-cli library check SRC_DIR\n"
+    "       kwimp-cli library check SRC_DIR [--keycodes FILE] [--strict]\n"
     "build   makes kind.tps, macro2.TPS, MACROKIND.TPS and an empty KEYSTROKE.TPS in DATA_DIR\n"
     "        from SRC_DIR/kinds.kwl and SRC_DIR/macros/*.kwl\n"
     "export  writes a data directory's kinds, macros and links as .kwl files into OUT_DIR\n"
-    "check   reads and checks SRC_DIR: fields, widths, unique identifiers and names, links\n"
+    "check   reads and checks SRC_DIR: fields, widths, unique identifiers and names, links,\n"
+    "        and warns of stroke tokens that would not play as meant: unclosed braces,\n"
+    "        expressions that do not compile, {WAIT:x} that is no pause, and with\n"
+    "        --keycodes FILE (a keycodes.clw) unknown key names and repeat counts\n"
+    "--strict makes check's warnings errors (exit 1)\n"
     "--force replaces existing files\n";
 
 int UsageError(const std::string& why) {
@@ -34,6 +41,28 @@ void Report(const std::vector<std::string>& problems) {
   for (const auto& p : problems) std::fprintf(stderr, "warning: %s\n", p.c_str());
 }
 
+struct LintOptions {
+  bool strict = false;
+  std::optional<std::string> keycodes;
+};
+
+// Prints the stroke warnings; non-zero when they count as errors or the key table is unreadable.
+int Lint(const store::Library& library, const LintOptions& options) {
+  std::optional<stroke::KeyCodeTable> keys;
+  if (options.keycodes) {
+    std::string error;
+    const auto source = stroke::ReadKeyCodeFile(*options.keycodes, error);
+    if (!source) return std::fprintf(stderr, "kwimp-cli library check: --keycodes: %s\n", error.c_str()), 2;
+    keys.emplace(source->keys);
+  }
+  const auto warnings = LintLibrary(library, keys ? &*keys : nullptr);
+  for (const auto& w : warnings)
+    std::fprintf(stderr, "%s: %s: %s\n", w.where.c_str(), options.strict ? "error" : "warning", w.text.c_str());
+  if (warnings.empty() || !options.strict) return 0;
+  std::fprintf(stderr, "kwimp-cli library check: %zu stroke warnings, which --strict makes errors\n", warnings.size());
+  return 1;
+}
+
 std::size_t LinkCount(const store::Library& library) {
   std::size_t n = 0;
   for (const auto& m : library.macros) n += m.kinds.size();
@@ -43,13 +72,20 @@ std::size_t LinkCount(const store::Library& library) {
 int Run(const Arguments& args) {
   std::vector<std::string> words;
   bool force = false;
-  for (const auto& a : args) {
+  LintOptions lint;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--help" || a == "-h" || a == "help") {
       std::fputs(kUsage, stdout);
       return 0;
     }
     if (a == "--force") {
       force = true;
+    } else if (a == "--strict") {
+      lint.strict = true;
+    } else if (a == "--keycodes") {
+      if (i + 1 == args.size()) return UsageError("--keycodes needs a file");
+      lint.keycodes = args[++i];
     } else if (!a.empty() && a[0] == '-') {
       return UsageError("unknown option \"" + a + "\"");
     } else {
@@ -61,11 +97,14 @@ int Run(const Arguments& args) {
   const std::size_t wanted = what == "check" ? 2 : 3;
   if (what != "build" && what != "export" && what != "check") return UsageError("unknown command \"" + what + "\"");
   if (words.size() != wanted) return UsageError(what + " takes " + std::to_string(wanted - 1) + " directories");
+  if (what != "check" && (lint.strict || lint.keycodes)) return UsageError("--strict and --keycodes go with check");
 
   store::Library library;
   std::vector<std::string> problems;
   if (what == "check" || what == "build") {
     if (!ReadSource(words[1], library)) return 1;
+    if (what == "check")
+      if (const int rc = Lint(library, lint)) return rc;
     if (what == "build") {
       const std::string error = store::BuildDataFiles(library, words[2], force);
       if (!error.empty()) return std::fprintf(stderr, "kwimp-cli library build: %s\n", error.c_str()), 1;

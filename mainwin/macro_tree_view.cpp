@@ -28,7 +28,7 @@ class RowColorDelegate final : public QStyledItemDelegate {
 MacroTreeView::MacroTreeView(QWidget* parent) : QTreeView(parent) {
   setModel(&model_);
   setItemDelegate(new RowColorDelegate(this));
-  setHeaderHidden(true);
+  header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setExpandsOnDoubleClick(false);

@@ -82,11 +82,14 @@ Main::Main(MainServices services, MainOptions options) : s_(services), options_(
   localResponse_ = app::kRequestCancelled;
   app::Settings().requestCode = app::kNoRequest;
   app::Settings().responseCode = app::kNoResponse;
-  queue_ = std::make_unique<playback::PlaybackQueue>(*this, *this, [this](std::string& text) {
-    const auto out = stroke::PlaybackStep(
-        text, [this](std::string_view e) { return s_.evaluator.Evaluate(e); }, s_.keys, s_.keyboard);
-    return out;
-  });
+  store::MacroRecord& m = s_.session.store.Macro();
+  queue_ = std::make_unique<playback::PlaybackQueue>(
+      *this, *this, s_.keyboard,
+      [this](stroke::PlaybackPiece& piece) {
+        return stroke::PlaybackStep(
+            piece, [this](std::string_view e) { return s_.evaluator.Evaluate(e); }, s_.keys, s_.keyboard);
+      },
+      playback::ParameterFields{&m.parm1, &m.parm2, &m.parm3, &m.parm4});
   kindFile_ = std::make_unique<playback::StoreKindFile>(s_.session.store);
   macroMessageBox_ = std::make_unique<RefocusingMessageBox>(s_.messageBox, [this] {
     if (!queue_->Empty() && context_.TargetWindow != window_system::kNoWindow)
@@ -101,7 +104,9 @@ Main::Main(MainServices services, MainOptions options) : s_(services), options_(
   BuildControls();
 }
 
-Main::~Main() = default;
+// The tree's model points at rows that die before the widgets: the header's closing layout
+// would read them.
+Main::~Main() { tree_->ShowRows(nullptr); }
 
 void Main::BindNames() {
   store::MacroRecord& m = s_.session.store.Macro();
@@ -534,8 +539,6 @@ void Main::SetTreeEnabled(bool enabled) { tree_->setEnabled(enabled); }
 void Main::Beep() { s_.sound.Beep(); }
 
 void Main::PlaySound() { s_.sound.PlayFile("kwimp.wav"); }
-
-window_system::WindowHandle Main::Foreground() const { return s_.windows.Foreground(); }
 
 void Main::MakeForeground(window_system::WindowHandle window) { s_.windows.Activate(window); }
 

@@ -85,7 +85,6 @@ class Main final : public QWidget,
   void SetTreeEnabled(bool enabled) override;
   void Beep() override;
   void PlaySound() override;
-  window_system::WindowHandle Foreground() const override;
   void MakeForeground(window_system::WindowHandle window) override;
 
   // PlaybackTimer

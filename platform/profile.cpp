@@ -6,11 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/text.h"
 
 namespace kwimp::profile {
@@ -18,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kSystemProfile[] = "win.ini";
-constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = files::kMaxTextFileBytes;
 
 // One line of the file as it stands, with its own line ending, so a rewrite changes only the
 // line it means to.
@@ -87,15 +86,7 @@ std::string JoinLines(const std::vector<Line>& lines) {
 }
 
 std::optional<std::string> LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content;
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (content.size() > kMaxFileBytes) return std::nullopt;
-  }
-  return content;
+  return files::ReadRegularFile(path, kMaxFileBytes).content;
 }
 
 // The whole file replaced in one rename, so a crash leaves the old or the new file, never half.
@@ -140,6 +131,16 @@ std::string MatchCaseInDirectory(const fs::path& dir, const std::string& name) {
 
 std::string Clean(std::string_view s, std::size_t width) { return text::Fit(s, width); }
 
+// The reader takes the blanks around a value and one pair of quotes around the whole of it
+// away, as the Windows profile reader does; a value that would lose either is written inside
+// one more pair of double quotes, which is what that reader takes off again.
+std::string Quoted(const std::string& value) {
+  const bool blankEdge = TrimSpace(value).size() != value.size();
+  const bool quotePair = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                         value.back() == value.front();
+  return blankEdge || quotePair ? "\"" + value + "\"" : value;
+}
+
 // Entry values are one line; a line break in a value would forge further entries.
 std::string OneLine(std::string value) {
   for (auto& c : value)
@@ -155,6 +156,14 @@ std::string Directory() {
     return (fs::path(xdg) / "kwimp").string();
   const char* home = std::getenv("HOME");
   return (fs::path(home && *home ? home : "/tmp") / ".config" / "kwimp").string();
+}
+
+void AnchorDirectory() {
+  const fs::path dir = Directory();
+  if (!dir.is_relative()) return;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(dir, ec);
+  if (!ec) setenv("KWIMP_PROFILE_DIR", absolute.c_str(), 1);
 }
 
 std::string ResolvePath(std::string_view file) {
@@ -193,7 +202,7 @@ void Write(std::string_view section, std::string_view key, std::string_view valu
   const std::string wantSection = OneLine(Clean(section, kNameWidth));
   std::string wantKey = OneLine(Clean(key, kNameWidth));
   wantKey = std::string(text::TrimRight(wantKey.substr(0, wantKey.find('='))));
-  const std::string newValue = OneLine(Clean(value, kValueWidth));
+  const std::string newValue = Quoted(std::string(text::TrimRight(OneLine(Clean(value, kValueWidth)))));
   if (wantKey.empty()) return;
 
   const std::string path = ResolvePath(file);

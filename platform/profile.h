@@ -6,6 +6,12 @@
 // rewrite keeps the file's spelling, order, comments and unknown lines. Writing an empty value
 // keeps the key. Nothing is ever deleted. Reads of a missing or damaged file give the default;
 // a failed write is silent, because no caller could do anything better than carry on.
+//
+// Files are read the way the Windows profile functions read them: blanks around a value go, and
+// so does one pair of quotes (" or ') around the whole value. A value that begins with a blank,
+// or that begins and ends with the same quote, is therefore written in double quotes, so that
+// every value reads back as written less its trailing blanks. Only regular files of at most
+// 16 MB are profile files; anything else (a FIFO, a device) reads as missing and is not written.
 #include <string>
 #include <string_view>
 
@@ -23,6 +29,11 @@ void Write(std::string_view section, std::string_view key, std::string_view valu
 // Where names without a directory live: $KWIMP_PROFILE_DIR, else $XDG_CONFIG_HOME/kwimp, else
 // ~/.config/kwimp.
 std::string Directory();
+
+// Makes a relative profile directory absolute against the current directory, so that a later
+// change of directory does not move it. The start-up calls it before it enters the data
+// directory.
+void AnchorDirectory();
 
 // The path that a profile name stands for; the empty name is the system profile.
 std::string ResolvePath(std::string_view file);

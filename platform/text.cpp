@@ -78,6 +78,32 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string Printable(std::string_view s, std::size_t maxChars) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < s.size(); ++shown) {
+    if (shown == maxChars) return out + "...";
+    const std::size_t at = i;
+    const std::optional<char32_t> c = NextCodePoint(s, i);
+    if (c && *c == '\t') {
+      out += "\\t";
+    } else if (c && *c >= 0x20 && *c != 0x7F && !(*c >= 0x80 && *c < 0xA0)) {
+      out.append(s, at, i - at);
+    } else {
+      // A C1 control or a stray byte shows as the bytes it is made of.
+      for (std::size_t k = at; k < (c ? i : at + 1); ++k) {
+        const auto b = static_cast<unsigned char>(s[k]);
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+      }
+      if (!c) i = at + 1;
+    }
+  }
+  return out;
+}
+
 std::size_t CharCount(std::string_view s) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) ++n;

@@ -15,6 +15,11 @@ std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i);
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// The text as a message may show it: control characters and bytes that are no UTF-8 written as
+// escapes ("\t", "\x1B"), cut after `maxChars` characters with "..." added, so a damaged input
+// can neither drive the terminal nor flood it.
+std::string Printable(std::string_view s, std::size_t maxChars = 80);
+
 // Number of characters (code points) in UTF-8 text; a stray byte counts as one character.
 std::size_t CharCount(std::string_view s);
 

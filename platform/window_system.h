@@ -15,8 +15,10 @@ namespace kwimp::window_system {
 using WindowHandle = std::uintptr_t;
 inline constexpr WindowHandle kNoWindow = 0;
 
-// Titles and class names are cut to this many characters.
+// Class names are cut to this many characters, and titles where a list or the IDE tracking
+// holds them; Title itself gives up to kMaxTitle, which the stroke function AWT reads.
 inline constexpr std::size_t kMaxText = 254;
+inline constexpr std::size_t kMaxTitle = 1999;
 
 // Screen coordinates in pixels.
 struct Rect {
@@ -33,7 +35,7 @@ class WindowSystem {
 
   // The window the user works in; kNoWindow when there is none.
   virtual WindowHandle Foreground() const = 0;
-  // UTF-8, at most kMaxText characters; empty for no title or an unknown window.
+  // UTF-8, at most kMaxTitle characters; empty for no title or an unknown window.
   virtual std::string Title(WindowHandle window) const = 0;
   virtual std::string ClassName(WindowHandle window) const = 0;
   // Children, their children and so on, depth first, in the order the system reports them.
@@ -50,6 +52,10 @@ class WindowSystem {
   virtual Rect ScreenRect(WindowHandle window) const = 0;
   // Whether the window was made by this process (its dialogs and hidden helper windows too).
   virtual bool BelongsToThisProcess(WindowHandle window) const = 0;
+  // True when both windows belong to one application: the same top-level window, the same
+  // process, or one is a dialog (transient window, window group member) of the other's
+  // top-level window. An application's own dialogs are part of it for keys sent to it.
+  virtual bool SameApplication(WindowHandle a, WindowHandle b) const = 0;
 
   // Brings the window to the front with the keyboard focus; false when it does not exist.
   virtual bool Activate(WindowHandle window) = 0;
@@ -57,5 +63,11 @@ class WindowSystem {
   // it; false when it does not exist or is not on the screen yet.
   virtual bool SetTopmost(WindowHandle window, bool topmost) = 0;
 };
+
+// Whether keys meant for `target` may go to `window`: it is the target or a window of the
+// target's application. No window is never the target's.
+inline bool BelongsToTarget(const WindowSystem& windows, WindowHandle window, WindowHandle target) {
+  return window != kNoWindow && target != kNoWindow && (window == target || windows.SameApplication(window, target));
+}
 
 }  // namespace kwimp::window_system

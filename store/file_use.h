@@ -2,6 +2,9 @@
 // Opening files with repair (OpenRecordFile) and sharing them between windows through
 // per-declaration use counts.
 #include <array>
+#include <memory>
+
+#include "platform/directory_lock.h"
 
 #include "store/records.h"
 #include "store/store.h"
@@ -17,15 +20,19 @@ class FileUse {
   // back only where the end-program function returns, as in tests).
   bool OpenRecordFile(File file, bool mayCreate);
 
-  // The use protocol: the first taker opens the file, the last giver closes it.
+  // The use protocol: the first taker opens the file, the last giver closes it. While any file
+  // is open, the data directory's lock is held shared.
   bool Take(File file);
   void Give(File file);
   int UseCount(File file) const { return counts_[static_cast<std::size_t>(file)]; }
 
  private:
+  bool HoldDirectory();
+
   Store& store_;
   Warnings& warnings_;
   std::array<int, kFileCount> counts_{};
+  std::unique_ptr<directory_lock::Lock> directoryLock_;
 };
 
 // Everything a window needs of the store: the store, its warnings and the use counts.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -9,6 +11,7 @@
 
 #include "platform/text.h"
 #include "store/errors.h"
+#include "store/library_swap.h"
 #include "store/store.h"
 
 namespace kwimp::store {
@@ -16,110 +19,109 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr File kLibraryFiles[] = {File::Kind, File::Macro, File::MacroKind, File::KeyStroke};
+// Where an export writes its complete set before swapping it in.
+constexpr char kExportFolder[] = ".kwimp-export";
 
-bool ReadText(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
-}
-
-bool WriteText(const fs::path& path, const std::string& text) {
+// Returns "" or why the whole text could not be written, naming `shown`.
+std::string WriteText(const fs::path& path, const std::string& text, const fs::path& shown) {
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();  // the last buffer goes out here, so a full disk may show only now
+  if (!out.fail()) return {};
+  return shown.string() + ": cannot write" + (errno ? ": " + std::string(std::strerror(errno)) : std::string());
 }
 
-std::string StoreFailure(Store& store, File file, const std::string& doing) {
+// The export files now in `out` (kinds.kwl, macros/*.kwl), relative to it.
+std::vector<fs::path> ExportedFiles(const fs::path& out) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (fs::exists(out / "kinds.kwl", ec)) files.emplace_back("kinds.kwl");
+  for (const auto& entry : fs::directory_iterator(out / "macros", ec))
+    if (entry.path().extension() == ".kwl" && entry.is_regular_file(ec))
+      files.push_back(fs::path("macros") / entry.path().filename());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// `shownIn`: the folder to name the file in, when the store works on a staged copy of it.
+std::string StoreFailure(Store& store, File file, const std::string& doing, const fs::path& shownIn = {}) {
   const std::string why = store.ErrorCode() == kFileSystemError
                               ? store.OwnError() + " (" + std::to_string(store.OwnErrorCode()) + ")"
                               : store.Error() + " (" + std::to_string(store.ErrorCode()) + ")";
-  return doing + " " + store.PathOf(file).string() + ": " + why;
+  const fs::path path = shownIn.empty() ? store.PathOf(file) : shownIn / store.PathOf(file).filename();
+  return doing + " " + path.string() + ": " + why;
 }
 
 // Appends every record of one file and rebuilds its keys, which also finds repeated keys.
 template <class F>
-std::string Fill(Store& store, File file, std::size_t count, F fill) {
-  if (store.OpenFile(file) != kNoError) return StoreFailure(store, file, "cannot open");
+std::string Fill(Store& store, File file, std::size_t count, const fs::path& shownIn, F fill) {
+  if (store.OpenFile(file) != kNoError) return StoreFailure(store, file, "cannot open", shownIn);
   // One transaction for all appends: committing each record alone costs a disk flush apiece.
-  if (store.BeginTransaction(10, {file}) != kNoError) return StoreFailure(store, file, "cannot write to");
+  if (store.BeginTransaction(10, {file}) != kNoError) return StoreFailure(store, file, "cannot write to", shownIn);
   for (std::size_t i = 0; i < count; ++i) {
     store.ClearRecord(file);
     fill(i);
     if (store.AppendRecord(file) != kNoError) {
-      const std::string error = StoreFailure(store, file, "cannot write to");
+      const std::string error = StoreFailure(store, file, "cannot write to", shownIn);
       store.Rollback();
       return error;
     }
   }
-  if (store.Commit() != kNoError) return StoreFailure(store, file, "cannot write to");
-  if (store.CloseFile(file) != kNoError) return StoreFailure(store, file, "cannot close");
-  if (count > 0 && store.RebuildKeys(file) != kNoError) return StoreFailure(store, file, "cannot build the keys of");
+  if (store.Commit() != kNoError) return StoreFailure(store, file, "cannot write to", shownIn);
+  if (store.CloseFile(file) != kNoError) return StoreFailure(store, file, "cannot close", shownIn);
+  if (count > 0 && store.RebuildKeys(file) != kNoError)
+    return StoreFailure(store, file, "cannot build the keys of", shownIn);
   return {};
 }
 
-std::string BuildInto(Store& store, const Library& library) {
+// Writes the library files into `staging`; messages name them in `data`, where they go.
+std::string BuildInto(const fs::path& staging, const fs::path& data, const Library& library) {
+  Store store(staging);
   for (File f : kLibraryFiles)
-    if (store.CreateLibraryFile(f) != kNoError) return StoreFailure(store, f, "cannot create");
-  std::string error = Fill(store, File::Kind, library.kinds.size(),
+    if (store.CreateLibraryFile(f) != kNoError) return StoreFailure(store, f, "cannot create", data);
+  std::string error = Fill(store, File::Kind, library.kinds.size(), data,
                            [&](std::size_t i) { store.Kind() = library.kinds[i].record; });
+  if (error.empty()) BuildStep("kinds written");
   if (error.empty())
-    error = Fill(store, File::Macro, library.macros.size(),
+    error = Fill(store, File::Macro, library.macros.size(), data,
                  [&](std::size_t i) { store.Macro() = library.macros[i].record; });
   std::vector<MacroKindRecord> links;
   for (const auto& m : library.macros)
     for (auto kind : m.kinds) links.push_back({kind, m.record.id});
   if (error.empty())
-    error = Fill(store, File::MacroKind, links.size(), [&](std::size_t i) { store.MacroKind() = links[i]; });
+    error = Fill(store, File::MacroKind, links.size(), data, [&](std::size_t i) { store.MacroKind() = links[i]; });
   return error;
 }
 
 }  // namespace
 
-std::vector<TextError> ReadLibrarySource(const fs::path& source, Library& out) {
-  std::vector<TextError> errors;
-  std::vector<fs::path> files{source / "kinds.kwl"};
-  std::error_code ec;
-  if (!fs::is_directory(source, ec)) return {{source.string(), 0, "no such directory"}};
-  std::vector<fs::path> macros;
-  for (const auto& entry : fs::directory_iterator(source / "macros", ec))
-    if (entry.path().extension() == ".kwl") macros.push_back(entry.path());
-  std::sort(macros.begin(), macros.end());
-  files.insert(files.end(), macros.begin(), macros.end());
-  for (const auto& file : files) {
-    std::string text;
-    if (!ReadText(file, text)) {
-      errors.push_back({file.string(), 0, "cannot be read"});
-      continue;
-    }
-    auto more = ParseLibraryText(text, file.string(), out);
-    errors.insert(errors.end(), more.begin(), more.end());
-  }
-  if (errors.empty()) errors = CheckLibrary(out);
-  return errors;
-}
-
 std::string BuildDataFiles(const Library& library, const fs::path& data, bool overwrite) {
   std::error_code ec;
   fs::create_directories(data, ec);
   if (!fs::is_directory(data, ec)) return data.string() + ": cannot make the directory";
-  Store store(data);
-  for (File f : kLibraryFiles) {
-    const fs::path path = store.PathOf(f);
-    if (!fs::exists(path, ec)) continue;
-    if (!overwrite) return path.string() + " exists; give --force to replace it";
-    if (!fs::remove(path, ec)) return path.string() + ": cannot remove: " + ec.message();
+  const auto taken = LockDataDirectory(data, directory_lock::Mode::kExclusive, "a library build");
+  if (!taken.lock) return taken.why;
+  BuildStep("locked");
+  if (!overwrite) {
+    Store existing(data);
+    for (File f : kLibraryFiles)
+      if (fs::exists(existing.PathOf(f), ec)) return existing.PathOf(f).string() + " exists; give --force to replace it";
   }
-  const std::string error = BuildInto(store, library);
-  if (!error.empty())
-    for (File f : kLibraryFiles) fs::remove(store.PathOf(f), ec);  // no half-built library
-  return error;
+  fs::path staging;
+  if (std::string error = PrepareStaging(data, staging); !error.empty()) return error;
+  if (std::string error = BuildInto(staging, data, library); !error.empty()) {
+    fs::remove_all(staging, ec);  // the old library was never touched
+    return error;
+  }
+  BuildStep("staged");
+  return CommitStaging(data);
 }
 
 std::string ReadDataFiles(const fs::path& data, Library& out, std::vector<std::string>& problems) {
+  // No build swaps the files while they are read.
+  const auto taken = LockDataDirectory(data, directory_lock::Mode::kShared, "a library export");
+  if (!taken.lock) return taken.why;
   Store store(data);
   for (File f : {File::Kind, File::Macro, File::MacroKind})
     if (store.OpenFile(f) != kNoError) return StoreFailure(store, f, "cannot open");
@@ -167,16 +169,32 @@ std::string WriteLibrarySource(const Library& library, const fs::path& out, bool
                                std::vector<std::string>& problems) {
   std::map<std::string, std::vector<LibraryMacro>> topics;
   for (const auto& m : library.macros) topics[TopicFileName(m.record.name)].push_back(m);
+  std::vector<std::pair<fs::path, std::string>> files{{"kinds.kwl", WriteKinds(library.kinds)}};
+  for (const auto& [name, macros] : topics) files.emplace_back(fs::path("macros") / name, WriteMacros(macros, problems));
+  const std::vector<fs::path> existing = ExportedFiles(out);
+  if (!overwrite && !existing.empty()) return (out / existing.front()).string() + " exists; give --force to replace it";
+
+  // The complete set first, in a folder of its own: a failure leaves the previous export whole.
+  const fs::path temp = out / kExportFolder;
   std::error_code ec;
+  fs::remove_all(temp, ec);  // left by an export that was killed
+  fs::create_directories(temp / "macros", ec);
+  if (!fs::is_directory(temp / "macros", ec)) return temp.string() + ": cannot make the directory";
+  for (const auto& [file, text] : files)
+    if (std::string error = WriteText(temp / file, text, out / file); !error.empty()) {
+      fs::remove_all(temp, ec);
+      return error;
+    }
   fs::create_directories(out / "macros", ec);
-  if (!fs::is_directory(out / "macros", ec)) return (out / "macros").string() + ": cannot make the directory";
-  std::vector<std::pair<fs::path, std::string>> files{{out / "kinds.kwl", WriteKinds(library.kinds)}};
-  for (const auto& [name, macros] : topics) files.emplace_back(out / "macros" / name, WriteMacros(macros, problems));
-  if (!overwrite)
-    for (const auto& [path, text] : files)
-      if (fs::exists(path, ec)) return path.string() + " exists; give --force to replace it";
-  for (const auto& [path, text] : files)
-    if (!WriteText(path, text)) return path.string() + ": cannot write";
+  for (const auto& [file, text] : files) {
+    fs::rename(temp / file, out / file, ec);
+    if (ec) return (out / file).string() + ": cannot replace: " + ec.message();
+  }
+  // A .kwl file left from an earlier export would bring its macros back at the next build.
+  for (const auto& file : existing)
+    if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == file; }))
+      if (!fs::remove(out / file, ec) && ec) return (out / file).string() + ": cannot remove: " + ec.message();
+  fs::remove_all(temp, ec);
   return {};
 }
 

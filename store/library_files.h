@@ -9,7 +9,8 @@
 
 namespace kwimp::store {
 
-// Reads SRC/kinds.kwl and every SRC/macros/*.kwl (in name order) and checks the whole.
+// Reads SRC/kinds.kwl and every SRC/macros/*.kwl (in name order) and checks the whole; a missing
+// macros folder, a .kwl that is no regular file or one of more than 16 MB is an error.
 std::vector<TextError> ReadLibrarySource(const std::filesystem::path& source, Library& out);
 
 // Writes kind.tps, macro2.TPS, MACROKIND.TPS and an empty KEYSTROKE.TPS into `data`, which is

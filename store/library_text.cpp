@@ -16,19 +16,33 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kBlockOpen = "<<<";
 constexpr std::string_view kBlockClose = ">>>";
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// A file whose text is damaged gets this many of its bad lines reported, and then a count.
+constexpr int kMaxEncodingErrors = 10;
+
+// Lines end in CR LF, LF or CR alone, whatever the editor that wrote the file prefers.
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (end < text.size() || !line.empty()) lines.push_back(line);
-    start = end + 1;
+  while (!text.empty()) {
+    const std::size_t end = text.find_first_of("\r\n");
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + (text.substr(end, 2) == kCrLf ? 2 : 1));
   }
   return lines;
 }
+
+// Where a line stops being UTF-8 text, as a message; empty when it is sound.
+std::string EncodingFault(std::string_view line) {
+  for (std::size_t i = 0, column = 1; i < line.size(); ++column) {
+    if (line[i] == '\0') return "NUL byte at column " + std::to_string(column);
+    if (!text::NextCodePoint(line, i)) return "invalid UTF-8 at column " + std::to_string(column);
+  }
+  return {};
+}
+
+// Text in a message: cut and with control characters escaped.
+std::string Shown(std::string_view s) { return "\"" + text::Printable(s) + "\""; }
 
 // ">>>" inside a block is written with one more backslash in front: "\>>>", "\\>>>" ...
 bool IsEscapedClose(std::string_view line) {
@@ -65,7 +79,9 @@ class Parser {
   Parser(const std::string& file, Library& into) : file_(file), into_(into) {}
 
   std::vector<TextError> Run(std::string_view text) {
+    if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
     const auto lines = Lines(text);
+    if (!Readable(lines)) return std::move(errors_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       lineNo_ = static_cast<int>(i) + 1;
       if (inBlock_) {
@@ -84,6 +100,20 @@ class Parser {
 
   void Error(int line, std::string message) { errors_.push_back({file_, line, std::move(message)}); }
 
+  // A file with NUL bytes or text that is no UTF-8 is refused whole: what it would give is
+  // anybody's guess.
+  bool Readable(const std::vector<std::string_view>& lines) {
+    int bad = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string fault = EncodingFault(lines[i]);
+      if (fault.empty()) continue;
+      if (++bad <= kMaxEncodingErrors) Error(static_cast<int>(i) + 1, fault + ": " + Shown(lines[i]));
+    }
+    if (bad > kMaxEncodingErrors)
+      Error(0, std::to_string(bad - kMaxEncodingErrors) + " more lines with NUL bytes or invalid UTF-8");
+    return bad == 0;
+  }
+
   void Line(std::string_view raw) {
     const std::string_view line = text::Trim(raw);
     if (line.empty() || line.front() == '#') return;
@@ -96,11 +126,11 @@ class Parser {
       macro_ = {};
       return;
     }
-    if (line.front() == '[') return Error(lineNo_, "unknown record type " + std::string(line));
+    if (line.front() == '[') return Error(lineNo_, "unknown record type " + text::Printable(line));
     if (line.size() > kBlockOpen.size() && line.substr(line.size() - kBlockOpen.size()) == kBlockOpen) {
       const std::string name(text::Trim(line.substr(0, line.size() - kBlockOpen.size())));
       if (!Known(name)) return;
-      if (!IsBlock(name)) return Error(lineNo_, "field \"" + name + "\" takes a one-line value");
+      if (!IsBlock(name)) return Error(lineNo_, "field " + Shown(name) + " takes a one-line value");
       inBlock_ = true;
       blockName_ = name;
       blockLine_ = lineNo_;
@@ -109,10 +139,10 @@ class Parser {
       return;
     }
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos) return Error(lineNo_, "expected \"field = value\", found \"" + std::string(line) + "\"");
+    if (eq == std::string_view::npos) return Error(lineNo_, "expected \"field = value\", found " + Shown(line));
     const std::string name(text::Trim(line.substr(0, eq)));
     if (!Known(name)) return;
-    if (IsBlock(name)) return Error(lineNo_, "field \"" + name + "\" is a block: write \"" + name + " <<<\"");
+    if (IsBlock(name)) return Error(lineNo_, "field " + Shown(name) + " is a block: write " + Shown(name + " <<<"));
     Set(name, std::string(text::Trim(line.substr(eq + 1))));
   }
 
@@ -121,6 +151,7 @@ class Parser {
       inBlock_ = false;
       const int at = lineNo_;
       lineNo_ = blockLine_;
+      if (blockName_ == "strokes") macro_.strokesLine = blockLine_;
       Set(blockName_, blockText_);
       lineNo_ = at;
       return;
@@ -131,13 +162,13 @@ class Parser {
   }
 
   bool Known(const std::string& name) {
-    if (kind_ == Kind::kNone) return Error(lineNo_, "field \"" + name + "\" outside a record"), false;
+    if (kind_ == Kind::kNone) return Error(lineNo_, "field " + Shown(name) + " outside a record"), false;
     static const std::set<std::string, std::less<>> kindFields{"id", "extension", "description", "disabled"};
     const bool known = kind_ == Kind::kKind ? kindFields.count(name) > 0
                                             : MacroTextFields().count(name) > 0 || name == "id" || name == "kinds" ||
                                                   name == "showstrokes";
-    if (!known) return Error(lineNo_, "unknown field \"" + name + "\" in a [" + KindName() + "]"), false;
-    if (!seen_.insert(name).second) return Error(lineNo_, "field \"" + name + "\" given twice"), false;
+    if (!known) return Error(lineNo_, "unknown field " + Shown(name) + " in a [" + KindName() + "]"), false;
+    if (!seen_.insert(name).second) return Error(lineNo_, "field " + Shown(name) + " given twice"), false;
     return true;
   }
 
@@ -156,7 +187,7 @@ class Parser {
     const auto v = WholeNumber(value);
     if (!v || *v < low || *v > high) {
       Error(lineNo_, "\"" + name + "\" must be a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", found \"" + value + "\"");
+                         std::to_string(high) + ", found " + Shown(value));
       return std::nullopt;
     }
     return static_cast<std::int32_t>(*v);
@@ -236,7 +267,7 @@ void Unique(const std::vector<Entry>& entries, std::string (*key)(const Entry&),
   for (const auto& e : entries) {
     auto [it, fresh] = seen.emplace(key(e), &e);
     if (!fresh)
-      errors.push_back({e.file, e.line, what + " \"" + std::string(text::TrimRight(key(e))) + "\" is also used at " +
+      errors.push_back({e.file, e.line, what + " " + Shown(text::TrimRight(key(e))) + " is also used at " +
                                             it->second->file + ":" + std::to_string(it->second->line)});
   }
 }

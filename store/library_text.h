@@ -21,6 +21,7 @@ struct LibraryMacro {
   std::vector<std::int32_t> kinds;  // ascending when written
   std::string file;
   int line = 0;
+  int strokesLine = 0;  // of its "strokes <<<": the stroke text's first line is the next one
 };
 
 struct Library {
@@ -35,7 +36,9 @@ struct TextError {
   std::string ToString() const;  // "file:line: message"
 };
 
-// Adds the records of one file's text to `into`; bad lines are reported and skipped.
+// Adds the records of one file's text to `into`; bad lines are reported and skipped. A leading
+// byte-order mark is skipped; lines may end in CR LF, LF or CR. A text with NUL bytes or
+// invalid UTF-8 is refused whole, with the lines at fault.
 std::vector<TextError> ParseLibraryText(std::string_view text, const std::string& fileName, Library& into);
 
 // Identifiers, names, descriptions and extensions unique; links to existing kinds.

@@ -1,11 +1,15 @@
 #include "store/numbering.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "store/errors.h"
 
 namespace kwimp::store {
 namespace {
 
 constexpr int kAttempts = 3;
+constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
 
 template <class R>
 Numbering Number(Session& s, File file, Key idKey, R& buffer) {
@@ -18,7 +22,9 @@ Numbering Number(Session& s, File file, Key idKey, R& buffer) {
         buffer = prepared;
         return Numbering::kReadFailed;
       }
-      const std::int32_t id = code == kRecordNotAvailable ? 1 : buffer.id + 1;
+      // Past the top identifier there is no number left: the top one is tried again, and its
+      // add fails as a duplicate, so the attempts end in warning 25 instead of wrapping round.
+      const std::int32_t id = code == kRecordNotAvailable ? 1 : buffer.id == kTop ? kTop : buffer.id + 1;
       buffer = prepared;
       buffer.id = id;
       if (s.store.AddRecord(file) == kNoError) return Numbering::kStored;

@@ -64,6 +64,8 @@ SqlText MakeSql(const Declaration& d) {
   s.readMark = "SELECT rebuild FROM " + Quote(d.schema) + ".kwimp_state";
   s.setMark = "UPDATE " + Quote(d.schema) + ".kwimp_state SET rebuild=1";
   s.clearMark = "UPDATE " + Quote(d.schema) + ".kwimp_state SET rebuild=0";
+  // A write statement that changes no row still starts the file's write transaction.
+  s.lockForWrite = "UPDATE " + Quote(d.schema) + ".kwimp_state SET rebuild=rebuild WHERE 0";
   s.insert = "INSERT INTO " + table + "(rev," + Join(allCols, ",") + ") VALUES(0," + Params(allCols.size()) + ")";
   s.update = "UPDATE " + table + " SET rev=rev+1," + Join(assigns, ",") + " WHERE rid=? AND rev=?";
   s.remove = "DELETE FROM " + table + " WHERE rid=?";

@@ -23,6 +23,7 @@ struct SqlText {
   std::string fileFirst, fileAfter, fileLast, fileBefore;
   std::string count, countUpTo;
   std::string readMark, setMark, clearMark;
+  std::string lockForWrite;  // takes the file's write lock inside a transaction, writes nothing
   std::string applicationId, userVersion, setApplicationId, setUserVersion, columns, indexes;
   std::string integrity;
   std::vector<KeySql> keys;

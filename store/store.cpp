@@ -2,6 +2,7 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <set>
 #include <system_error>
@@ -293,15 +294,7 @@ int Store::OpenFile(File file, OpenMode mode) {
     if (code == kNoError) code = m.CheckLayout(file);
     sqlite3_busy_timeout(m.db, kBusyMillis);
     if (code != kNoError && !m.AttachmentOf(file)) return code;
-    if (code != kNoError) {
-      const int own = m.ownError;
-      const std::string ownText = m.ownText;
-      m.Detach(DeclarationOf(file).schema);
-      m.error = code;
-      m.ownError = own;
-      m.ownText = ownText;
-      return code;
-    }
+    if (code != kNoError) return m.KeepingError([&] { m.Detach(DeclarationOf(file).schema); });
     a = m.AttachmentOf(file);
   }
   ++a->users;
@@ -347,21 +340,18 @@ int Store::CreateLibraryFile(File file) {
   for (const auto& k : sql.keys)
     if (rc == SQLITE_OK) rc = m.Exec(k.createIndex);
   if (rc == SQLITE_OK) rc = m.Exec("RELEASE create_file");
-  if (rc != SQLITE_OK) m.FailSql(rc);
-  const int code = rc == SQLITE_OK ? kNoError : m.error;
-  const int own = m.ownError;
-  const std::string ownText = m.ownText;
+  const std::string& schema = DeclarationOf(file).schema;
+  if (rc == SQLITE_OK) {
+    m.Detach(schema);
+    return m.Ok();
+  }
+  m.FailSql(rc);
   const auto path = m.AttachmentOf(file)->path;
-  m.Detach(DeclarationOf(file).schema);
-  if (code != kNoError) {
+  return m.KeepingError([&] {
+    m.Detach(schema);
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    m.error = code;
-    m.ownError = own;
-    m.ownText = ownText;
-    return code;
-  }
-  return m.Ok();
+  });
 }
 
 int Store::RemoveFile(File file) {
@@ -387,22 +377,21 @@ int Store::RebuildKeys(File file) {
     if (rc == SQLITE_OK) rc = m.Exec(k.createIndex);
   if (rc == SQLITE_OK) rc = m.Exec(sql.clearMark);
   if (rc == SQLITE_OK) rc = m.Exec("RELEASE rebuild_keys");
-  int code = kNoError;
   if (rc != SQLITE_OK) {
-    code = rc == SQLITE_NOTADB ? m.Fail(kInvalidDeclaration) : m.FailSql(rc);
+    if (rc == SQLITE_NOTADB)
+      m.Fail(kInvalidDeclaration);
+    else
+      m.FailSql(rc);
     m.Exec("ROLLBACK TO rebuild_keys");
     m.Exec("RELEASE rebuild_keys");
-  } else if (auto* a = m.AttachmentOf(file)) {
-    a->rebuildMark = false;
+  } else {
+    m.Ok();
+    if (auto* a = m.AttachmentOf(file)) a->rebuildMark = false;
   }
   m.FinalizeAll();  // the schema changed under the cached statements
-  const int own = m.ownError;
-  const std::string ownText = m.ownText;
-  if (!wasAttached) m.Detach(DeclarationOf(file).schema);
-  m.error = code;
-  m.ownError = own;
-  m.ownText = ownText;
-  return code;
+  return m.KeepingError([&] {
+    if (!wasAttached) m.Detach(DeclarationOf(file).schema);
+  });
 }
 
 int Store::SendOption(File file, std::string_view option) {
@@ -422,14 +411,35 @@ std::filesystem::path Store::PathOf(File file) const { return impl_->Resolve(fil
 
 // ---- Store: transactions -------------------------------------------------------------------
 
+// BEGIN IMMEDIATE would lock every attached file; the transaction takes the write lock of the
+// files it names only, each within what is left of the wait. Files it does not name are locked
+// when it first writes to them. The commit over several files stays all-or-nothing through the
+// super-journal beside the private main database.
 int Store::BeginTransaction(int seconds, std::initializer_list<File> files) {
   Impl& m = *impl_;
   for (File f : files)
     if (!m.State(f).open) return m.Fail(kFileNotOpen);
-  sqlite3_busy_timeout(m.db, std::max(seconds, 0) * 1000);
-  const int rc = m.Exec("BEGIN IMMEDIATE");
+  int rc = m.Exec("BEGIN DEFERRED");
+  if (rc != SQLITE_OK) return m.FailSql(rc);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(seconds, 0));
+  for (File f : files) {
+    // An unfinished pass holds a read lock on its file, and SQLite does not wait to turn a read
+    // lock into a write lock.
+    m.EndCursorsOf(DeclarationOf(f).schema);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    sqlite3_busy_timeout(m.db, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    sqlite3_stmt* s = m.Prepared(m.Sql(f).lockForWrite, rc);
+    if (s) {
+      rc = sqlite3_step(s);
+      sqlite3_reset(s);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) break;
+  }
   sqlite3_busy_timeout(m.db, kBusyMillis);
-  return rc == SQLITE_OK ? m.Ok() : m.FailSql(rc);
+  if (rc == SQLITE_OK) return m.Ok();
+  m.FailSql(rc);
+  return m.KeepingError([&] { m.Exec("ROLLBACK"); });
 }
 
 int Store::Commit() {

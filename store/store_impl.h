@@ -76,6 +76,17 @@ struct Store::Impl {
   int Ok();
   int Fail(int code);
   int FailSql(int rc);  // maps SQLite's result to a store error
+  // Runs a clean-up after a failure and returns that failure, whatever the clean-up met.
+  template <class CleanUp>
+  int KeepingError(CleanUp cleanUp) {
+    const int code = error, own = ownError;
+    std::string text = ownText;
+    cleanUp();
+    error = code;
+    ownError = own;
+    ownText = std::move(text);
+    return code;
+  }
 
   // Statements: a cached one for fixed texts; Reset after use.
   sqlite3_stmt* Prepared(const std::string& sql, int& rc);
@@ -100,6 +111,7 @@ struct Store::Impl {
   int NeedOpen(File file);
   sqlite3_stmt* ForCurrent(File file, const std::string& sql);
   int ReadRow(sqlite3_stmt* s, File file);
+  int ReadByKey(const KeyRef& key);  // the first record with the buffer's key value
   std::int64_t Count(File file, const std::string& sql, std::optional<std::int64_t> rid);
 };
 

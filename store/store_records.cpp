@@ -194,6 +194,17 @@ std::int64_t Store::Impl::Count(File file, const std::string& sql, std::optional
   return n;
 }
 
+int Store::Impl::ReadByKey(const KeyRef& k) {
+  const auto values = KeyValues(k.file, k.index, BufferOf(k.file));
+  const KeyDef& def = DeclarationOf(k.file).layout->keys[static_cast<std::size_t>(k.index)];
+  if (def.optional && AllBlank(values)) return Fail(kRecordNotFound);
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = Prepared(Sql(k.file).keys[static_cast<std::size_t>(k.index)].equal, rc);
+  if (!s) return FailSql(rc);
+  BindValues(s, values, 1);
+  return ReadRow(s, k.file);
+}
+
 // ---- passes --------------------------------------------------------------------------------
 
 int Store::SetToKey(Key key) {
@@ -230,18 +241,15 @@ int Store::ReadPrevious(File file) { return impl_->StepPass(impl_->passes[static
 
 // ---- keyed reads ---------------------------------------------------------------------------
 
+// A keyed read that finds nothing leaves no current record, so that a rewrite after it cannot
+// land on the record read before.
 int Store::GetByKey(Key key) {
   Impl& m = *impl_;
   const KeyRef& k = KeyOf(key);
   if (m.NeedOpen(k.file) != kNoError) return m.error;
-  const auto values = m.KeyValues(k.file, k.index, m.BufferOf(k.file));
-  const KeyDef& def = DeclarationOf(k.file).layout->keys[static_cast<std::size_t>(k.index)];
-  if (def.optional && m.AllBlank(values)) return m.Fail(kRecordNotFound);
-  int rc = SQLITE_OK;
-  sqlite3_stmt* s = m.Prepared(m.Sql(k.file).keys[static_cast<std::size_t>(k.index)].equal, rc);
-  if (!s) return m.FailSql(rc);
-  m.BindValues(s, values, 1);
-  return m.ReadRow(s, k.file);
+  const int code = m.ReadByKey(k);
+  if (code != kNoError) m.State(k.file).rid.reset();
+  return code;
 }
 
 bool Store::IsDuplicate(Key key) {
@@ -366,6 +374,15 @@ int Store::PutRecord(File file) {
     rc = sqlite3_step(q);
     sqlite3_reset(q);
     return m.Fail(rc == SQLITE_ROW ? kRecordChanged : kRecordNotFound);
+  }
+  // The other declaration of the file (Kind2 beside Kind) knows of this rewrite when it had
+  // seen the record as it was: a change by this process is no change by another station.
+  for (int i = 0; i < kFileCount; ++i) {
+    const File view = static_cast<File>(i);
+    DeclState& other = m.State(view);
+    if (view != file && DeclarationOf(view).schema == DeclarationOf(file).schema && other.rid == st.rid &&
+        other.rev == st.rev)
+      ++other.rev;
   }
   ++st.rev;
   m.NoteWrite(file);

@@ -1,9 +1,9 @@
 #pragma once
 // A window system for tests: a tree of scripted windows with titles, classes and rectangles, a
-// settable foreground window, and a record of every activation and topmost change.
+// settable foreground window, and a record of every activation and topmost change. Windows
+// belong to scripted processes (0: unknown; kThisProcess: the process under test).
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +18,7 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
   using WindowHandle = window_system::WindowHandle;
   using Rect = window_system::Rect;
   static constexpr WindowHandle kDesktop = 1;
+  static constexpr int kThisProcess = -1;
 
   struct Window {
     WindowHandle parent = window_system::kNoWindow;  // kNoWindow: a top-level window
@@ -27,13 +28,14 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
     Rect rect;
     bool topmost = false;
     std::vector<WindowHandle> children;
+    int process = 0;
   };
 
   // Adds a window below `parent` (kNoWindow for a top-level window) after its existing children.
   WindowHandle Add(WindowHandle parent, std::string className, std::string title, Rect rect = {}) {
     const WindowHandle handle = next_++;
     windows_[handle] = Window{parent, window_system::kNoWindow, std::move(className), std::move(title),
-                              rect, false, {}};
+                              rect, false, {}, 0};
     ChildrenOf(parent).push_back(handle);
     return handle;
   }
@@ -49,6 +51,7 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
   }
   void SetTitle(WindowHandle handle, std::string title) { windows_.at(handle).title = std::move(title); }
   void SetOwner(WindowHandle handle, WindowHandle owner) { windows_.at(handle).owner = owner; }
+  void SetProcess(WindowHandle handle, int process) { windows_.at(handle).process = process; }
   bool IsTopmost(WindowHandle handle) const {
     const auto* w = Find(handle);
     return w && w->topmost;
@@ -57,7 +60,7 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
   WindowHandle Foreground() const override { return foreground; }
   std::string Title(WindowHandle h) const override {
     const auto* w = Find(h);
-    return w ? text::Cut(w->title, window_system::kMaxText) : std::string();
+    return w ? text::Cut(w->title, window_system::kMaxTitle) : std::string();
   }
   std::string ClassName(WindowHandle h) const override {
     const auto* w = Find(h);
@@ -86,8 +89,19 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
     const auto* w = Find(h);
     return w ? w->rect : Rect{};
   }
+  bool SameApplication(WindowHandle a, WindowHandle b) const override {
+    const WindowHandle topA = TopOf(a);
+    const WindowHandle topB = TopOf(b);
+    if (topA == window_system::kNoWindow || topB == window_system::kNoWindow) return false;
+    const int processA = windows_.at(topA).process;
+    return topA == topB || (processA != 0 && processA == windows_.at(topB).process) || OwnedBy(topA, topB) ||
+           OwnedBy(topB, topA);
+  }
 
-  bool BelongsToThisProcess(WindowHandle h) const override { return ownProcess.count(h) != 0; }
+  bool BelongsToThisProcess(WindowHandle h) const override {
+    const auto* w = Find(h);
+    return w && w->process == kThisProcess;
+  }
 
   bool Activate(WindowHandle h) override {
     activations.push_back(h);
@@ -105,12 +119,26 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
   WindowHandle foreground = window_system::kNoWindow;
   std::vector<WindowHandle> activations;                        // every Activate call, in order
   std::vector<std::pair<WindowHandle, bool>> topmostChanges;  // every SetTopmost call, in order
-  std::set<WindowHandle> ownProcess;                          // windows of the process under test
 
  private:
   const Window* Find(WindowHandle h) const {
     auto it = windows_.find(h);
     return it == windows_.end() ? nullptr : &it->second;
+  }
+  WindowHandle TopOf(WindowHandle h) const {
+    while (const auto* w = Find(h)) {
+      if (w->parent == window_system::kNoWindow) return h;
+      h = w->parent;
+    }
+    return window_system::kNoWindow;
+  }
+  // Follows the chain of owners from `dialog` up; a cycle ends the walk.
+  bool OwnedBy(WindowHandle dialog, WindowHandle owner) const {
+    for (int hops = 0; hops < 16 && Find(dialog); ++hops) {
+      dialog = TopOf(Find(dialog)->owner);
+      if (dialog == owner) return true;
+    }
+    return false;
   }
   std::vector<WindowHandle>& ChildrenOf(WindowHandle parent) {
     return parent == window_system::kNoWindow ? topLevel_ : windows_.at(parent).children;

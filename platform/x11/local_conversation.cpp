@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -16,13 +17,15 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/conversation.h"
 
 namespace kwimp::conversation {
 namespace {
 
-constexpr int kReadTimeoutMs = 1000;
+constexpr int kReadTimeoutMs = 1000;  // each caller's time to say its command and hang up
+constexpr std::size_t kMaxCallers = 64;  // heard at once; more are turned away until one ends
 
 // The folder must be ours and closed to others, or a stranger could pose as a service.
 bool IsPrivateDirectory(const std::string& dir) {
@@ -85,18 +88,24 @@ bool PeerIsSameUser(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
-// Reads one message up to end of stream; nullopt when it is too long or too slow.
-std::optional<std::string> ReadMessage(int fd) {
+// A connection being heard: what it said so far and when it must have finished.
+struct Caller {
+  int fd;
+  std::chrono::steady_clock::time_point deadline;
   std::string message;
+};
+
+enum class Heard { kMore, kDone, kDropped };
+
+// Reads what has arrived without waiting; the message ends with the end of the stream.
+Heard ReadSome(Caller& caller) {
   char buffer[kMaxCommand + 1];
-  while (true) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, kReadTimeoutMs) <= 0) return std::nullopt;
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0) return std::nullopt;
-    if (n == 0) return message;
-    message.append(buffer, static_cast<std::size_t>(n));
-    if (message.size() > kMaxCommand) return std::nullopt;
+  for (;;) {
+    const ssize_t n = read(caller.fd, buffer, sizeof buffer);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Heard::kMore : Heard::kDropped;
+    if (n == 0) return Heard::kDone;
+    caller.message.append(buffer, static_cast<std::size_t>(n));
+    if (caller.message.size() > kMaxCommand) return Heard::kDropped;
   }
 }
 
@@ -120,22 +129,55 @@ class SocketService final : public Service {
   }
 
  private:
+  // One thread hears every caller at once, each with its own deadline, so a caller that says
+  // nothing holds up no one else; it is dropped when its second is up.
   void Serve() {
-    while (true) {
-      pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-      if (poll(fds, 2, -1) < 0) {
+    std::vector<Caller> callers;
+    for (;;) {
+      std::vector<pollfd> fds = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+      for (const auto& c : callers) fds.push_back({c.fd, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), MillisToFirstDeadline(callers)) < 0) {
         if (errno == EINTR) continue;
-        return;
+        break;
       }
-      if (fds[1].revents) return;
-      const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
-      std::optional<std::string> message;
-      if (PeerIsSameUser(fd)) message = ReadMessage(fd);
-      close(fd);
-      if (message && std::find(accepted_.begin(), accepted_.end(), *message) != accepted_.end())
-        onCommand_(*message);
+      if (fds[1].revents) break;
+      const auto now = std::chrono::steady_clock::now();
+      std::vector<Caller> waiting;
+      for (std::size_t i = 0; i < callers.size(); ++i) {
+        Caller& c = callers[i];
+        const Heard heard = fds[i + 2].revents ? ReadSome(c) : Heard::kMore;
+        if (heard == Heard::kMore && now < c.deadline) {
+          waiting.push_back(std::move(c));
+          continue;
+        }
+        close(c.fd);
+        if (heard == Heard::kDone && std::find(accepted_.begin(), accepted_.end(), c.message) != accepted_.end())
+          onCommand_(c.message);
+      }
+      callers = std::move(waiting);
+      if (fds[0].revents) AcceptAll(callers);
     }
+    for (const auto& c : callers) close(c.fd);
+  }
+
+  void AcceptAll(std::vector<Caller>& callers) {
+    for (;;) {
+      const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd < 0) return;
+      if (!PeerIsSameUser(fd) || callers.size() >= kMaxCallers) {
+        close(fd);
+        continue;
+      }
+      callers.push_back({fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs), {}});
+    }
+  }
+
+  static int MillisToFirstDeadline(const std::vector<Caller>& callers) {
+    if (callers.empty()) return -1;
+    auto first = callers.front().deadline;
+    for (const auto& c : callers) first = std::min(first, c.deadline);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
   }
 
   int listenFd_;
@@ -155,7 +197,8 @@ std::unique_ptr<Service> Offer(std::string_view name, std::vector<std::string> a
   // Binding over a live socket would steal the name; only a dead one is cleared away.
   if (IsOffered(name)) return nullptr;
   unlink(addr->sun_path);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Not blocking, so the service can take every waiting caller in one go.
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return nullptr;
   if (bind(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr) != 0 ||
       listen(fd, 8) != 0) {

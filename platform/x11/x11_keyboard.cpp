@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/x11/key_mapping.h"
+#include "platform/x11/x11_window_system.h"
 #include "platform/x11/x_display.h"
 
 namespace kwimp::x11 {
@@ -34,11 +35,23 @@ struct Stroke {
 constexpr std::chrono::milliseconds kRemapLinger{100};
 constexpr std::chrono::milliseconds kRemapSettle{20};
 constexpr unsigned kHeldCheckEvery = 64;
+// How often a key waiting for its target looks at the focus again.
+constexpr std::chrono::milliseconds kTargetPoll{10};
+// At full speed the focus check (three round trips) would cost more than the keys themselves:
+// it is made before the first key of a run and then every so many keys, a few milliseconds
+// apart. At a pace it is made before every key.
+constexpr unsigned kTargetCheckEvery = 16;
+
+// What the worker may do with the next key.
+enum class Gate { kOpen, kClosed, kDropped };
 
 }  // namespace
 
 struct X11Keyboard::Impl {
   DisplayPtr display;  // after construction used by the worker only
+  // The worker's view of the windows, on a connection of its own (Xlib connections are not to be
+  // shared between threads).
+  std::unique_ptr<X11WindowSystem> windows;
   std::chrono::microseconds fixedInterval;
   std::chrono::microseconds interval{0};  // of the current run of deliveries
 
@@ -47,6 +60,9 @@ struct X11Keyboard::Impl {
   std::deque<Stroke> queue;
   bool busy = false;
   bool stopping = false;
+  window_system::WindowHandle target = window_system::kNoWindow;
+  bool refused = false;
+  unsigned long drops = 0;  // DropPending calls, so that a waiting key notices one
   std::thread worker;
 
   // Worker state, refreshed at the start of every run of deliveries.
@@ -60,14 +76,20 @@ struct X11Keyboard::Impl {
   bool numLock = false;
   unsigned numLockMask = 0;
   unsigned keysSinceHeldCheck = 0;
+  unsigned keysSinceTargetCheck = 0;
 
   Display* d() const { return display.get(); }
+
+  keyboard::Delivery ResultLocked() const {
+    if (refused) return keyboard::Delivery::kRefused;
+    return queue.empty() && !busy ? keyboard::Delivery::kDelivered : keyboard::Delivery::kPending;
+  }
 
   void Queue(Stroke stroke) {
     if (!display) return;
     {
       std::lock_guard lock(mutex);
-      if (stopping) return;
+      if (stopping || refused) return;
       queue.push_back(stroke);
     }
     changed.notify_all();
@@ -83,9 +105,21 @@ struct X11Keyboard::Impl {
       BeginDeliveries();
       lock.lock();
       while (!stopping && !queue.empty()) {
+        bool waited = false;
+        const bool check = interval.count() > 0 || keysSinceTargetCheck++ % kTargetCheckEvery == 0;
+        const Gate gate = check ? AwaitTarget(lock, waited) : Gate::kOpen;
+        if (gate == Gate::kDropped) continue;
+        if (gate == Gate::kClosed) {
+          queue.clear();
+          refused = true;
+          break;
+        }
         const Stroke stroke = queue.front();
         queue.pop_front();
         lock.unlock();
+        // The pace belongs to the window that gets the keys, which may have come to the front
+        // only now.
+        if (waited) ChoosePace();
         Deliver(stroke);
         lock.lock();
       }
@@ -94,6 +128,26 @@ struct X11Keyboard::Impl {
       lock.lock();
       busy = false;
       changed.notify_all();
+    }
+  }
+
+  // Whether the focus is on the target's application, waiting up to kTargetWait for it to come
+  // back. Called and returning with the lock held; the lock is let go while the server is asked.
+  Gate AwaitTarget(std::unique_lock<std::mutex>& lock, bool& waited) {
+    const auto deadline = std::chrono::steady_clock::now() + keyboard::kTargetWait;
+    const unsigned long dropsBefore = drops;
+    const auto dropped = [&] { return stopping || drops != dropsBefore; };
+    for (;;) {
+      const window_system::WindowHandle window = target;
+      if (window == window_system::kNoWindow) return Gate::kOpen;
+      lock.unlock();
+      const bool inFront = windows && window_system::BelongsToTarget(*windows, windows->FocusedTopLevel(), window);
+      lock.lock();
+      if (dropped()) return Gate::kDropped;
+      if (inFront) return Gate::kOpen;
+      if (std::chrono::steady_clock::now() >= deadline) return Gate::kClosed;
+      waited = true;
+      if (changed.wait_for(lock, kTargetPoll, dropped)) return Gate::kDropped;
     }
   }
 
@@ -119,11 +173,16 @@ struct X11Keyboard::Impl {
     return false;
   }
 
-  void BeginDeliveries() {
-    keysSinceHeldCheck = 0;
+  void ChoosePace() {
     interval = fixedInterval >= std::chrono::microseconds{0} ? fixedInterval
                : FocusIsWine()                                ? kWineKeyInterval
                                                               : kNativeKeyInterval;
+  }
+
+  void BeginDeliveries() {
+    keysSinceHeldCheck = 0;
+    keysSinceTargetCheck = 0;
+    ChoosePace();
     ReadMapping();
     XkbStateRec state{};
     XkbGetState(d(), XkbUseCoreKbd, &state);
@@ -291,7 +350,11 @@ X11Keyboard::X11Keyboard(const std::string& displayName, std::chrono::microsecon
   int event = 0, error = 0, major = 0, minor = 0;
   if (impl_->display && !XTestQueryExtension(impl_->d(), &event, &error, &major, &minor))
     impl_->display.reset();
-  if (impl_->display) impl_->worker = std::thread([this] { impl_->Run(); });
+  if (impl_->display) {
+    impl_->windows = std::make_unique<X11WindowSystem>(displayName);
+    if (!impl_->windows->Connected()) impl_->windows.reset();
+    impl_->worker = std::thread([this] { impl_->Run(); });
+  }
 }
 
 X11Keyboard::~X11Keyboard() {
@@ -320,14 +383,30 @@ void X11Keyboard::InjectKey(int code) {
   }
 }
 
-bool X11Keyboard::Idle() const {
+void X11Keyboard::SetTarget(window_system::WindowHandle target) {
   std::lock_guard lock(impl_->mutex);
-  return impl_->queue.empty() && !impl_->busy;
+  impl_->target = target;
 }
 
-bool X11Keyboard::WaitUntilDelivered(std::chrono::milliseconds timeout) const {
+void X11Keyboard::DropPending() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->queue.clear();
+    impl_->refused = false;
+    ++impl_->drops;
+  }
+  impl_->changed.notify_all();
+}
+
+keyboard::Delivery X11Keyboard::Result() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->ResultLocked();
+}
+
+keyboard::Delivery X11Keyboard::Await(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(impl_->mutex);
-  return impl_->changed.wait_for(lock, timeout, [&] { return impl_->queue.empty() && !impl_->busy; });
+  impl_->changed.wait_for(lock, timeout, [&] { return impl_->ResultLocked() != keyboard::Delivery::kPending; });
+  return impl_->ResultLocked();
 }
 
 }  // namespace kwimp::x11

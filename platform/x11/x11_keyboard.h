@@ -1,6 +1,7 @@
 #pragma once
-// Keystroke injection on X11 through XTest. The calling thread only queues; a worker with an
-// X connection of its own delivers the keys in order, paced, to the window with the focus.
+// Keystroke injection on X11 through XTest. The calling thread only queues; a worker with X
+// connections of its own delivers the keys in order, paced, to the window with the focus, and
+// checks before each key that the focus is still on the target's application.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -33,11 +34,11 @@ class X11Keyboard final : public keyboard::Keyboard {
 
   void InjectText(std::string_view text) override;
   void InjectKey(int code) override;
-
-  // True when every queued key has been sent and the keyboard state restored.
-  bool Idle() const;
-  // Waits until Idle() or the timeout; returns Idle().
-  bool WaitUntilDelivered(std::chrono::milliseconds timeout) const;
+  void SetTarget(window_system::WindowHandle target) override;
+  void DropPending() override;
+  // kDelivered once every queued key has been sent and the keyboard state restored.
+  keyboard::Delivery Result() const override;
+  keyboard::Delivery Await(std::chrono::milliseconds timeout) const override;
 
  private:
   struct Impl;

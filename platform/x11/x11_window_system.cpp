@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/text.h"
 #include "platform/x11/utf8.h"
@@ -22,6 +23,7 @@ using window_system::Rect;
 constexpr long kSourcePager = 2;  // EWMH source indication: a pager, exempt from focus stealing rules
 constexpr long kStateRemove = 0;
 constexpr long kStateAdd = 1;
+constexpr int kMaxTransientHops = 8;
 
 // The children of a window in the order the server reports them (bottom of the stack first).
 std::vector<Window> Children(Display* d, Window w) {
@@ -97,7 +99,7 @@ struct X11WindowSystem::Impl {
   DisplayPtr display;
   std::string displayName;
   Atom netActiveWindow = 0, netWmName = 0, utf8String = 0, wmState = 0, netWmState = 0,
-       netWmStateAbove = 0, netSupportingWmCheck = 0, netWmPid = 0, wmClientMachine = 0;
+       netWmStateAbove = 0, netSupportingWmCheck = 0, netWmPid = 0;
   // Resource ids of the X client that made this process's windows, once one was seen.
   mutable std::optional<unsigned long> ownClient;
   mutable std::optional<unsigned long> resourceMask;
@@ -113,16 +115,6 @@ struct X11WindowSystem::Impl {
   unsigned long ClientBits(Window w) const {
     if (!resourceMask) resourceMask = ResourceIdMask(displayName);
     return w & ~*resourceMask;
-  }
-
-  // The process a window names as its maker (_NET_WM_PID on this machine); nullopt when it names
-  // none.
-  std::optional<bool> MadeByThisProcess(Window w) const {
-    const auto pid = ReadProperty(d(), w, netWmPid);
-    if (!pid || pid->longs.empty()) return std::nullopt;
-    if (pid->longs[0] != static_cast<unsigned long>(getpid())) return false;
-    const auto machine = ReadProperty(d(), w, wmClientMachine);
-    return !machine || std::string(machine->bytes.begin(), machine->bytes.end()) == HostName();
   }
 
   // The first window at or below `w` that the window manager manages.
@@ -147,6 +139,40 @@ struct X11WindowSystem::Impl {
       cur = parent;
     }
     return 0;
+  }
+
+  // The process that made a window, with the machine it runs on; 0 when the window does not say.
+  std::pair<unsigned long, std::string> Process(Window w) const {
+    const auto pid = ReadProperty(d(), w, netWmPid);
+    if (!pid || pid->longs.empty()) return {0, {}};
+    const auto machine = ReadProperty(d(), w, XA_WM_CLIENT_MACHINE);
+    return {pid->longs[0], machine ? std::string(machine->bytes.begin(), machine->bytes.end()) : std::string()};
+  }
+
+  // Whether this process made the window (by Process); nullopt when the window does not say.
+  std::optional<bool> MadeByThisProcess(Window w) const {
+    const auto [pid, machine] = Process(w);
+    if (pid == 0) return std::nullopt;
+    return pid == static_cast<unsigned long>(getpid()) && (machine.empty() || machine == HostName());
+  }
+
+  Window Group(Window w) const {
+    XWMHints* hints = XGetWMHints(d(), w);
+    if (!hints) return 0;
+    const Window group = (hints->flags & WindowGroupHint) ? hints->window_group : 0;
+    XFree(hints);
+    return group;
+  }
+
+  // Whether `owner` is reached from `dialog` by following WM_TRANSIENT_FOR.
+  bool TransientFor(Window dialog, Window owner) const {
+    for (int hop = 0; hop < kMaxTransientHops; ++hop) {
+      Window next = 0;
+      if (!XGetTransientForHint(d(), dialog, &next) || next == 0 || next == Root()) return false;
+      dialog = TopLevelOf(next);
+      if (dialog == owner) return true;
+    }
+    return false;
   }
 
   bool WindowManagerRunning() const {
@@ -204,7 +230,6 @@ X11WindowSystem::X11WindowSystem(const std::string& displayName) : impl_(std::ma
   impl_->netWmStateAbove = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
   impl_->netSupportingWmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
   impl_->netWmPid = XInternAtom(d, "_NET_WM_PID", False);
-  impl_->wmClientMachine = XInternAtom(d, "WM_CLIENT_MACHINE", False);
 }
 
 X11WindowSystem::~X11WindowSystem() = default;
@@ -218,6 +243,11 @@ X11WindowSystem::WindowHandle X11WindowSystem::Foreground() const {
   if (auto active = ReadProperty(impl_->d(), impl_->Root(), impl_->netActiveWindow);
       active && !active->longs.empty() && active->longs[0] != 0 && impl_->Exists(active->longs[0]))
     return active->longs[0];
+  return FocusedTopLevel();
+}
+
+X11WindowSystem::WindowHandle X11WindowSystem::FocusedTopLevel() const {
+  if (!Connected()) return kNoWindow;
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(impl_->d(), &focus, &revert);
@@ -227,9 +257,23 @@ X11WindowSystem::WindowHandle X11WindowSystem::Foreground() const {
   return impl_->HasWmState(top) ? top : kNoWindow;
 }
 
+bool X11WindowSystem::SameApplication(WindowHandle a, WindowHandle b) const {
+  if (!Connected() || !impl_->Exists(a) || !impl_->Exists(b)) return false;
+  const Window topA = impl_->TopLevelOf(a);
+  const Window topB = impl_->TopLevelOf(b);
+  if (topA == 0 || topB == 0) return false;
+  if (topA == topB) return true;
+  const auto processA = impl_->Process(topA);
+  if (processA.first != 0 && processA == impl_->Process(topB)) return true;
+  const Window groupA = impl_->Group(topA);
+  const Window groupB = impl_->Group(topB);
+  if ((groupA != 0 && (groupA == groupB || groupA == topB)) || (groupB != 0 && groupB == topA)) return true;
+  return impl_->TransientFor(topA, topB) || impl_->TransientFor(topB, topA);
+}
+
 std::string X11WindowSystem::Title(WindowHandle w) const {
   if (!Connected() || !impl_->Exists(w)) return {};
-  return text::Cut(impl_->TitleText(w), window_system::kMaxText);
+  return text::Cut(impl_->TitleText(w), window_system::kMaxTitle);
 }
 
 std::string X11WindowSystem::ClassName(WindowHandle w) const {

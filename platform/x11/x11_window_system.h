@@ -31,8 +31,13 @@ class X11WindowSystem final : public window_system::WindowSystem {
   window_system::Rect ScreenRect(WindowHandle window) const override;
   // By _NET_WM_PID; a window that names no process by the X client that made it.
   bool BelongsToThisProcess(WindowHandle window) const override;
+  bool SameApplication(WindowHandle a, WindowHandle b) const override;
   bool Activate(WindowHandle window) override;
   bool SetTopmost(WindowHandle window, bool topmost) override;
+
+  // The top-level window that holds the input focus, where keys go at this moment (the active
+  // window property follows it a little later); kNoWindow when no program has the focus.
+  WindowHandle FocusedTopLevel() const;
 
  private:
   struct Impl;

@@ -58,6 +58,26 @@ bool Comparison(Op op, int order) {
 
 std::string Key(std::string_view name) { return text::Upper(name); }
 
+// Runs `body`, which fills `result`; whatever it throws becomes the failure in `result`.
+template <class Body>
+void Guarded(Result& result, Body body) {
+  try {
+    body();
+  } catch (const Failure& f) {
+    result.code = f.code;
+    result.reason = f.reason;
+  } catch (const std::bad_alloc&) {
+    result.code = kIllegalExpression;
+    result.reason = "out of memory";
+  } catch (const std::exception& e) {
+    result.code = kIllegalExpression;
+    result.reason = std::string("failed: ") + e.what();
+  } catch (...) {
+    result.code = kIllegalExpression;
+    result.reason = "failed";
+  }
+}
+
 }  // namespace
 
 struct Evaluator::Impl {
@@ -125,6 +145,30 @@ struct Evaluator::Impl {
     if (node.op != Op::kName) return false;
     const auto b = Find(node.text);
     return !(b && b->getter) && !(node.builtin && node.builtin->maxArgs == 0);
+  }
+
+  // What evaluating would find wrong before computing anything: an unknown name, a variable
+  // called as a function, a wrong number of arguments. Mirrors Variable, Call and Choose.
+  void Resolve(const Node& node) const {
+    if (node.op == Op::kName && IsUnknownName(node)) Fail(kVariableNotFound, "variable not found: " + node.text);
+    if (node.op == Op::kCall) {
+      const auto b = Find(node.text);
+      if (b && b->function) {
+        CheckCount(node, b->minArgs, b->maxArgs);
+      } else if (node.builtin && node.builtin->call) {
+        CheckCount(node, node.builtin->minArgs, node.builtin->maxArgs);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(node.builtin->minArgs); ++i)
+          if (!node.operands[i]) Fail(kOmittedParameters, "missing arguments for " + node.text);
+      } else if (node.builtin) {
+        CheckCount(node, 1, kAnyCount);
+        if (node.operands.size() == 2 || !node.operands[0]) Fail(kOmittedParameters, "missing arguments for CHOOSE");
+      } else {
+        if (b) Fail(kIllegalExpression, node.text + " is not a function");
+        Fail(kVariableNotFound, "unknown function: " + node.text);
+      }
+    }
+    for (const auto& operand : node.operands)
+      if (operand) Resolve(*operand);
   }
 
   // A registered variable; the bare names TODAY, CLOCK and MEMORY call those built-ins when no
@@ -219,6 +263,17 @@ void Evaluator::Unbind(std::string_view name) { impl_->bindings.erase(Key(name))
 
 std::size_t Evaluator::CachedTexts() const { return impl_->cache.size(); }
 
+Result Evaluator::Check(std::string_view expression) {
+  Result result;
+  Guarded(result, [&] {
+    const auto program = impl_->Compile(expression);
+    if (!program->root) throw program->error;
+    impl_->Resolve(*program->root);
+    result.ok = true;
+  });
+  return result;
+}
+
 Result Evaluator::Evaluate(std::string_view expression) {
   Result result;
   if (impl_->active >= kMaxReentry) {
@@ -227,7 +282,7 @@ Result Evaluator::Evaluate(std::string_view expression) {
     return result;
   }
   ++impl_->active;
-  try {
+  Guarded(result, [&] {
     const auto program = impl_->Compile(expression);
     // Stroke playback tries every key token ("ENTER", "DOWNKEY:2") as an expression first, so
     // the common failures are answered without unwinding the stack.
@@ -236,24 +291,11 @@ Result Evaluator::Evaluate(std::string_view expression) {
                                       : program->error;
       result.code = f.code;
       result.reason = f.reason;
-      --impl_->active;
-      return result;
+      return;
     }
     result.value = ToText(impl_->Eval(*program->root));
     result.ok = true;
-  } catch (const Failure& f) {
-    result.code = f.code;
-    result.reason = f.reason;
-  } catch (const std::bad_alloc&) {
-    result.code = kIllegalExpression;
-    result.reason = "out of memory";
-  } catch (const std::exception& e) {
-    result.code = kIllegalExpression;
-    result.reason = std::string("failed: ") + e.what();
-  } catch (...) {
-    result.code = kIllegalExpression;
-    result.reason = "failed";
-  }
+  });
   --impl_->active;
   if (!result.ok) result.value.clear();
   return result;

@@ -48,6 +48,11 @@ class Evaluator {
   // Compiled texts are cached, so the same text is parsed once.
   Result Evaluate(std::string_view expression);
 
+  // Whether the text compiles and every name in it is bound, with fitting argument counts,
+  // without evaluating anything: no function runs, no variable is read. On success the value
+  // is empty; a failure is reported as Evaluate reports the same fault.
+  Result Check(std::string_view expression);
+
   // How many compiled texts the cache holds; it keeps at most a few thousand, dropping the
   // least recently used.
   std::size_t CachedTexts() const;

@@ -1,28 +1,133 @@
 #include "playback/keys/key_import.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/text.h"
+#include "store/errors.h"
 
 namespace kwimp::playback {
+namespace {
 
-int AppendKeyStrokes(store::Store& store, const std::vector<stroke::KeyCode>& keys) {
-  // Both keys of the file are unique: a second record with a name or a code already taken
-  // would make the rebuild fail, and the file would then never open again. Comment lines of
-  // the source ("! ...") are no keys either.
-  std::unordered_set<std::string> names;
-  std::unordered_set<int> codes;
+using store::File;
+
+std::string HexCode(int code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04XH", static_cast<unsigned>(code));
+  return text;
+}
+
+// Which key took each name and code so far; a later key that meets one is left out.
+class Taken {
+ public:
+  std::optional<int> NameHolder(const std::string& name) const {
+    const auto it = names_.find(name);
+    return name.empty() || it == names_.end() ? std::nullopt : std::optional<int>(it->second);
+  }
+  const std::pair<int, std::string>* CodeHolder(int code) const {
+    const auto it = codes_.find(code);
+    return code == 0 || it == codes_.end() ? nullptr : &it->second;
+  }
+  void Take(const stroke::KeyCode& key, int line) {
+    if (!key.name.empty()) names_.emplace(key.name, line);
+    if (key.code != 0) codes_.emplace(key.code, std::pair{line, key.name});
+  }
+
+ private:
+  std::unordered_map<std::string, int> names_;
+  std::unordered_map<int, std::pair<int, std::string>> codes_;
+};
+
+std::string Shown(const std::string& name) { return name.empty() ? "a line without a name" : name; }
+
+// What to say about one key, if anything; `stored` tells whether it goes in.
+std::optional<std::string> NoteFor(const Taken& taken, const stroke::KeyCode& key, const stroke::KeyOrigin& origin,
+                                   bool& stored) {
+  const bool cut = text::CharCount(origin.written) > stroke::kKeyNameWidth;
+  const std::string cutText =
+      "\"" + origin.written + "\" is cut to " + std::to_string(stroke::kKeyNameWidth) + " characters";
+  stored = false;
+  if (const auto line = taken.NameHolder(key.name)) {
+    const std::string at = std::to_string(*line);
+    return cut ? cutText + ", " + key.name + ", the name of line " + at + ": left out"
+               : key.name + " is the name of line " + at + " too: left out";
+  }
+  if (const auto* holder = taken.CodeHolder(key.code)) {
+    return (cut ? cutText + "; " : std::string()) + Shown(key.name) + " has the code " + HexCode(key.code) +
+           " of line " + std::to_string(holder->first) + " (" + Shown(holder->second) + "): left out";
+  }
+  stored = true;
+  if (cut) return cutText + ": " + key.name;
+  return std::nullopt;
+}
+
+int DeleteAll(store::Store& store) {
+  store.SetToFile(File::KeyStroke);
+  for (;;) {
+    const int code = store.ReadNext(File::KeyStroke);
+    if (code == store::kRecordNotAvailable) return store::kNoError;
+    if (code != store::kNoError || store.DeleteRecord(File::KeyStroke) != store::kNoError) return store.ErrorCode();
+  }
+}
+
+}  // namespace
+
+std::string KeyStrokeFailure(const store::Store& store, const std::string& doing) {
+  const std::string why = store.ErrorCode() == store::kFileSystemError
+                              ? store.OwnError() + " (" + std::to_string(store.OwnErrorCode()) + ")"
+                              : store.Error() + " (" + std::to_string(store.ErrorCode()) + ")";
+  return doing + " " + store.PathOf(File::KeyStroke).string() + ": " + why;
+}
+
+bool HasKeyLine(const stroke::KeyCodeSource& source) {
+  for (const auto& origin : source.origins)
+    if (origin.declared && !origin.written.starts_with('!')) return true;
+  return false;
+}
+
+KeyImport ImportKeyStrokes(store::Store& store, const stroke::KeyCodeSource& source, bool replace) {
+  KeyImport result;
+  for (const auto& e : source.errors) {
+    result.notes.push_back({e.line, e.message + ": left out"});
+    ++result.leftOut;
+  }
   // One transaction for all appends: committing each record alone costs a disk flush apiece.
-  store.BeginTransaction(10, {store::File::KeyStroke});
-  for (const auto& key : keys) {
-    if (key.name.starts_with('!')) continue;
-    if (!key.name.empty() && !names.insert(key.name).second) continue;
-    if (key.code != 0 && !codes.insert(key.code).second) continue;
-    store.ClearRecord(store::File::KeyStroke);
+  if (store.BeginTransaction(10, {File::KeyStroke}) != store::kNoError) {
+    result.error = KeyStrokeFailure(store, "cannot write to");
+    return result;
+  }
+  auto fail = [&](const std::string& doing) {
+    result.error = KeyStrokeFailure(store, doing);
+    store.Rollback();
+    result.stored = 0;
+    return result;
+  };
+  if (replace && DeleteAll(store) != store::kNoError) return fail("cannot empty");
+  Taken taken;
+  for (std::size_t i = 0; i < source.keys.size(); ++i) {
+    const stroke::KeyCode& key = source.keys[i];
+    const stroke::KeyOrigin& origin = source.origins[i];
+    if (key.name.starts_with('!')) continue;  // a comment line of the source is no key
+    bool stored = false;
+    if (auto note = NoteFor(taken, key, origin, stored)) result.notes.push_back({origin.line, *note});
+    if (!stored) {
+      ++result.leftOut;
+      continue;
+    }
+    taken.Take(key, origin.line);
+    store.ClearRecord(File::KeyStroke);
     store.KeyStroke().name = key.name;
     store.KeyStroke().code = key.code;
-    store.AppendRecord(store::File::KeyStroke);
+    if (store.AppendRecord(File::KeyStroke) != store::kNoError) return fail("cannot write to");
+    ++result.stored;
   }
-  store.Commit();
-  return store.RebuildKeys(store::File::KeyStroke);
+  if (store.RebuildKeys(File::KeyStroke) != store::kNoError) return fail("cannot build the keys of");
+  if (store.Commit() != store::kNoError) return fail("cannot write to");
+  std::stable_sort(result.notes.begin(), result.notes.end(),
+                   [](const KeyNote& a, const KeyNote& b) { return a.line < b.line; });
+  return result;
 }
 
 }  // namespace kwimp::playback

@@ -4,8 +4,16 @@
 #include <ctime>
 
 namespace kwimp::pictures {
+namespace {
+
+std::optional<LocalMoment> fixedMoment;
+
+}  // namespace
+
+void FixLocalNow(std::optional<LocalMoment> moment) { fixedMoment = moment; }
 
 LocalMoment LocalNow() {
+  if (fixedMoment) return *fixedMoment;
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t seconds = system_clock::to_time_t(now);

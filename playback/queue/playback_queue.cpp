@@ -1,18 +1,49 @@
 #include "playback/queue/playback_queue.h"
 
+#include <utility>
+
 #include "platform/text.h"
+#include "playback/stroke/line_ends.h"
+#include "playback/stroke/playback_pieces.h"
 
 namespace kwimp::playback {
+namespace {
+
+// How often a finished entry looks whether its keys have arrived, in hundredths of a second.
+constexpr int kDeliveryPoll = 5;
+
+}  // namespace
 
 std::string ClipboardPlaybackText(const std::string& clipboard) {
-  std::string t = text::Cut(clipboard, stroke::kPlaybackWidth);
+  std::string t = clipboard;
   const std::string_view trimmed = text::TrimRight(t);
-  if (trimmed.ends_with("\r\n")) t = std::string(trimmed.substr(0, trimmed.size() - 2));
+  if (const std::size_t end = stroke::FinalLineEndLength(trimmed))
+    t = std::string(trimmed.substr(0, trimmed.size() - end));
   return t;
 }
 
-PlaybackQueue::PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, PlaybackStepFn step)
-    : timer_(timer), host_(host), step_(std::move(step)) {}
+PlaybackQueue::PlaybackQueue(PlaybackTimer& timer, PlaybackHost& host, keyboard::Keyboard& keyboard,
+                             PlaybackStepFn step, ParameterFields parameters)
+    : timer_(timer), host_(host), keyboard_(keyboard), step_(std::move(step)), parameters_(parameters) {}
+
+void PlaybackQueue::Append(std::string_view text) {
+  ParameterValues now;
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (parameters_[i]) now[i] = *parameters_[i];
+  for (stroke::PlaybackPiece& piece : stroke::PlaybackPieces(text)) entries_.push_back({std::move(piece), now});
+}
+
+StepOutcome PlaybackQueue::StepWithOwnParameters(PlaybackEntry& entry) {
+  ParameterValues before;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!parameters_[i]) continue;
+    before[i] = std::exchange(*parameters_[i], entry.parameters[i]);
+  }
+  const StepOutcome outcome = step_(entry.piece);
+  for (std::size_t i = 0; i < before.size(); ++i)
+    if (parameters_[i]) *parameters_[i] = std::move(before[i]);
+  return outcome;
+}
 
 void PlaybackQueue::PrepareRightButtonSend() {
   timer_.SetInterval(0);
@@ -23,14 +54,17 @@ void PlaybackQueue::SendSelectedMacro(const TargetLookup& lookup, const MacroSen
                                       const Modifiers& modifiers) {
   lookup.scanForeground();
   const WindowHandle target = lookup.targetWindow();
-  if (target == window_system::kNoWindow) {
-    timer_.SetInterval(saveTimer_);
-    return;
-  }
+  // A macro that does not qualify beeps even with no IDE window to type into: under a document
+  // without a kind every macro is in silver, and the user must hear why nothing happens.
   if (!steps.selectedIsQualifyingMacro()) {
     timer_.SetInterval(saveTimer_);
     host_.Beep();
     host_.PostPlaybackNotice();
+    return;
+  }
+  if (target == window_system::kNoWindow) {
+    timer_.SetInterval(saveTimer_);
+    host_.PostPlaybackNotice();  // gives back the tree a right-button send disabled
     return;
   }
   if (steps.readSelectedMacro()) {
@@ -41,7 +75,7 @@ void PlaybackQueue::SendSelectedMacro(const TargetLookup& lookup, const MacroSen
       return;
     }
     if (!modifiers.mute) host_.PlaySound();
-    entries_.push_back(stroke::PlaybackText(modifiers.prefix, steps.strokes(), modifiers.suffix));
+    Append(stroke::PlaybackText(modifiers.prefix, steps.strokes(), modifiers.suffix));
   } else {
     timer_.SetInterval(saveTimer_);
   }
@@ -55,13 +89,15 @@ void PlaybackQueue::SendClipboard(const TargetLookup& lookup, const std::string&
   const WindowHandle target = lookup.targetWindow();
   if (target == window_system::kNoWindow) return;
   if (!mute) host_.PlaySound();
-  entries_.push_back(ClipboardPlaybackText(clipboard));
+  Append(ClipboardPlaybackText(clipboard));
   host_.MakeForeground(target);
   host_.PostPlaybackNotice();
 }
 
 void PlaybackQueue::Stop() {
   entries_.clear();
+  keyboard_.DropPending();
+  Untie();
   host_.PostPlaybackNotice();
   host_.PostTimerTick();
 }
@@ -77,6 +113,10 @@ void PlaybackQueue::HandlePlaybackNotice(WindowHandle target) {
   host_.SetStopEnabled(true);
 }
 
+// Keys typed outside playback (by the macro form, the key-code picker) are for whichever window
+// takes them.
+void PlaybackQueue::Untie() { keyboard_.SetTarget(window_system::kNoWindow); }
+
 void PlaybackQueue::StopWithBeep() {
   host_.Beep();
   Stop();
@@ -84,20 +124,31 @@ void PlaybackQueue::StopWithBeep() {
 
 void PlaybackQueue::Tick(WindowHandle target) {
   if (entries_.empty()) return;
-  if (host_.Foreground() != target) {
+  if (keyboard_.Result() == keyboard::Delivery::kRefused) {
     StopWithBeep();
     return;
   }
-  const StepOutcome outcome = step_(entries_.front());
+  keyboard_.SetTarget(target);
+  const StepOutcome outcome = StepWithOwnParameters(entries_.front());
   if (!outcome.finished) {
     timer_.SetInterval(outcome.pause);
     return;
   }
+  // The last entry lasts until its keys have arrived: until then "Stop Macro" can still drop
+  // them, a refusal still stops with a beep, and tracking does not run under the typing.
+  if (entries_.size() == 1 && keyboard_.Result() == keyboard::Delivery::kPending) {
+    entries_.front().piece = {};
+    timer_.SetInterval(kDeliveryPoll);
+    return;
+  }
+  const bool goesOn = entries_.front().piece.moreFollows;
   entries_.pop_front();
   if (!entries_.empty()) {
+    if (goesOn) entries_.front().piece.resume = outcome.end;  // the next piece of the same text
     timer_.SetInterval(1);
     return;
   }
+  Untie();
   host_.PostPlaybackNotice();
   timer_.SetInterval(saveTimer_);
 }

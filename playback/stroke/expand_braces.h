@@ -11,9 +11,10 @@ namespace kwimp::stroke {
 
 inline constexpr std::size_t kExpandedWidth = 4095;
 
-// Text outside braces is kept (a run of blanks between two tokens is dropped, trailing blanks
-// too); each "{...}" becomes its value without trailing blanks, or nothing when it fails; a "{"
-// without a "}" leaves the rest of the text as it is. At most kExpandedWidth characters.
+// Text outside braces is kept, blanks between tokens too, as playback types them; only the
+// result's trailing blanks go. Each "{...}" becomes its value without trailing blanks, or
+// nothing when it fails; a "{" without a "}" leaves the rest of the text as it is. At most
+// kExpandedWidth characters: once the result is full, no further token is evaluated.
 std::string ExpandBraces(std::string_view text, const Evaluate& evaluate);
 
 }  // namespace kwimp::stroke

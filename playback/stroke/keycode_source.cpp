@@ -1,12 +1,9 @@
 #include "playback/stroke/keycode_source.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
+#include "platform/file_read.h"
 #include "platform/text.h"
 
 namespace kwimp::stroke {
@@ -37,6 +34,12 @@ std::optional<int> HexValue(std::string_view s) {
   return static_cast<int>(value);
 }
 
+KeyOrigin OriginOf(std::string_view line, int number) {
+  const std::string_view name = line.substr(0, line.find(' '));
+  const std::string_view rest = text::TrimLeft(line.substr(name.size()));
+  return {number, std::string(name), !name.empty() && text::EqualNoCase(rest.substr(0, 7), "EQUATE(")};
+}
+
 }  // namespace
 
 KeyCodeLine ParseKeyCodeLine(std::string_view raw) {
@@ -61,32 +64,22 @@ KeyCodeSource ParseKeyCodeSource(std::string_view text) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     KeyCodeLine parsed = ParseKeyCodeLine(line);
-    if (parsed.key) out.keys.push_back(std::move(*parsed.key));
+    if (parsed.key) {
+      out.keys.push_back(std::move(*parsed.key));
+      out.origins.push_back(OriginOf(text::Cut(line, kKeyCodeLineWidth), number));
+    }
     if (!parsed.error.empty()) out.errors.push_back({number, std::move(parsed.error)});
   }
   return out;
 }
 
 std::optional<KeyCodeSource> ReadKeyCodeFile(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "cannot read \"" + path + "\": it is a directory";
+  const files::ReadResult read = files::ReadRegularFile(path);
+  if (!read.content) {
+    error = "cannot read \"" + path + "\": " + read.error;
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read \"" + path + "\": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string content;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-    content.append(buffer, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    error = "cannot read \"" + path + "\"";
-    return std::nullopt;
-  }
-  return ParseKeyCodeSource(content);
+  return ParseKeyCodeSource(*read.content);
 }
 
 }  // namespace kwimp::stroke

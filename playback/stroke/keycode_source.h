@@ -33,8 +33,16 @@ struct KeyCodeError {
   bool operator==(const KeyCodeError&) const = default;
 };
 
+// Where a key came from, for messages about it.
+struct KeyOrigin {
+  int line = 0;          // counted from 1
+  std::string written;   // the name as the line writes it, before the upper case and the cut
+  bool declared = false; // the line has the form of a key line: NAME EQUATE(code)
+};
+
 struct KeyCodeSource {
-  std::vector<KeyCode> keys;  // in file order; duplicates are kept
+  std::vector<KeyCode> keys;       // in file order; duplicates are kept
+  std::vector<KeyOrigin> origins;  // one for each key, in the same order
   std::vector<KeyCodeError> errors;
 };
 

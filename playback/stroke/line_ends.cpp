@@ -3,12 +3,24 @@
 namespace kwimp::stroke {
 
 std::string BlankBeforeCr(std::string_view s) {
-  std::string out(s);
-  for (std::size_t i = out.find("\r\n"); i != std::string::npos; i = out.find("\r\n", i + 2)) {
-    out[i] = ' ';
-    out[i + 1] = '\r';
+  std::string out;
+  out.reserve(s.size() + s.size() / 16);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+      out += " \r";
+      ++i;
+    } else if (s[i] == '\n') {
+      out += " \r";
+    } else {
+      out += s[i];
+    }
   }
   return out;
+}
+
+std::size_t FinalLineEndLength(std::string_view s) {
+  if (s.ends_with("\r\n")) return 2;
+  return s.ends_with('\r') || s.ends_with('\n') ? 1 : 0;
 }
 
 }  // namespace kwimp::stroke

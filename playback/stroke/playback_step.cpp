@@ -1,14 +1,10 @@
 #include "playback/stroke/playback_step.h"
 
-#include <algorithm>
-#include <cmath>
-#include <climits>
 #include <optional>
 #include <vector>
 
 #include "platform/text.h"
 #include "playback/stroke/line_ends.h"
-#include "playback/pictures/numbers.h"
 
 namespace kwimp::stroke {
 namespace {
@@ -17,53 +13,22 @@ constexpr std::string_view kBackspaceToken = "{BSKEY}";
 
 bool IsBlank(std::string_view s) { return text::TrimRight(s).empty(); }
 
-// Numbers in tokens are read as expression values read text, so "{13}" can be compared with
-// its own value.
-double LeadingNumber(std::string_view s) { return pictures::TextToNumber(s); }
-
-std::string NumericChars(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') out += c;
-  return out;
-}
-
-// Counts and pauses as whole numbers, saturated at the int range.
-int WholePart(double x) {
-  if (std::isnan(x)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(x), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
 // Blanks before the first character that is not one; -1 for a line of blanks only.
 int Indentation(std::string_view line) {
   const std::size_t p = line.find_first_not_of(' ');
   return p == std::string_view::npos ? -1 : static_cast<int>(p);
 }
 
-// Each line up to and including its carriage return. Only blanks can follow the last one.
-std::vector<std::string_view> Lines(std::string_view t) {
+// Each line up to and including its carriage return. What follows the last one is a line begun
+// that the next piece goes on with, or, in a text that ends here, blanks only.
+std::vector<std::string_view> Lines(std::string_view t, bool keepUnfinished) {
   std::vector<std::string_view> lines;
   for (std::size_t cr = t.find('\r'); cr != std::string_view::npos; cr = t.find('\r')) {
     lines.push_back(t.substr(0, cr + 1));
     t.remove_prefix(cr + 1);
   }
+  if (keepUnfinished && !t.empty()) lines.push_back(t);
   return lines;
-}
-
-// A token whose value is the number spelt by its own digits ("{13}", or "{PARM2}" holding 2)
-// means a key code, not text to type.
-bool IsNumericToken(std::string_view token, std::string_view value) {
-  const double n = LeadingNumber(NumericChars(token));
-  return n > 0 && value == pictures::NumberToText(n);
-}
-
-// "{13}" and "{13 }" are key codes, "{13a5}" and "{0}" are not.
-std::optional<int> NumericKeyCode(std::string_view k) {
-  if (k.find(':') != std::string_view::npos) return std::nullopt;
-  const double lead = LeadingNumber(k);
-  if (!(lead >= 1) || lead > INT_MAX) return std::nullopt;
-  if (std::trunc(lead) != std::trunc(LeadingNumber(NumericChars(k)))) return std::nullopt;
-  return WholePart(lead);
 }
 
 class LinePlayer {
@@ -108,32 +73,16 @@ class LinePlayer {
         return std::nullopt;
       }
     }
-    const std::string k = text::Cut(token, kKeyTokenWidth);
-    if (text::Upper(std::string_view(k).substr(0, 5)) == "WAIT:") {
-      const int hundredths = WholePart(LeadingNumber(std::string_view(k).substr(5)));
-      if (hundredths > 0) return hundredths;
-      return std::nullopt;
+    const KeyToken key = ReadKeyToken(token, keys_);
+    switch (key.kind) {
+      case KeyToken::Kind::kPause: return key.pause;
+      case KeyToken::Kind::kNoPause: break;
+      case KeyToken::Kind::kKey:
+        for (int i = 0; i < key.count; ++i) keyboard_.InjectKey(key.code);
+        break;
+      case KeyToken::Kind::kLiteral: keyboard_.InjectText(key.text); break;
     }
-    PlayKeyToken(k);
     return std::nullopt;
-  }
-
-  void PlayKeyToken(std::string_view k) {
-    int count = 1;
-    if (const std::size_t colon = k.find(':'); colon != std::string_view::npos) {
-      const int r = WholePart(LeadingNumber(k.substr(colon + 1)));
-      if (r > 0) {
-        k = k.substr(0, colon);
-        count = std::min(r, kMaxRepeat);
-      }
-    }
-    std::optional<int> code = keys_.CodeOf(k);
-    if (!code) code = NumericKeyCode(k);
-    if (!code) {
-      keyboard_.InjectText("{" + std::string(text::TrimRight(k)) + "}");
-      return;
-    }
-    for (int i = 0; i < count; ++i) keyboard_.InjectKey(*code);
   }
 
   const Evaluate& evaluate_;
@@ -150,45 +99,70 @@ std::string Repeated(std::string_view s, int times) {
 }  // namespace
 
 std::string PlaybackText(std::string_view prefix, std::string_view strokes, std::string_view suffix) {
-  return text::Cut(text::Cut(prefix, kModifierWidth) + std::string(text::TrimRight(strokes)) +
-                       text::Cut(suffix, kModifierWidth),
-                   kPlaybackWidth);
+  return text::Cut(prefix, kModifierWidth) + std::string(text::TrimRight(strokes)) + text::Cut(suffix, kModifierWidth);
 }
 
-StepOutcome PlaybackStep(std::string& entry, const Evaluate& evaluate, const KeyTable& keys,
+StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const KeyTable& keys,
                          keyboard::Keyboard& keyboard) {
+  if (IsBlank(piece.text)) {
+    piece.text.clear();
+    return {true, 0, piece.resume};
+  }
   // The IDE indents each new line like the one before; the common indentation of the text and
   // backspaces for the previous line's indentation undo that.
-  const std::size_t firstNonBlank = entry.find_first_not_of(' ');
-  const std::string indent(firstNonBlank == std::string::npos ? 0 : firstNonBlank, ' ');
+  LineState state;
+  if (piece.resume) {
+    state = *piece.resume;
+  } else {
+    const std::size_t firstNonBlank = piece.text.find_first_not_of(' ');
+    state.commonIndent = firstNonBlank == std::string::npos ? 0 : firstNonBlank;
+  }
+  const std::string indent(state.commonIndent, ' ');
 
-  std::string t = BlankBeforeCr(entry);
-  const std::string_view trimmed = text::TrimRight(t);
-  const bool addedCr = trimmed.empty() || trimmed.back() != '\r';
-  if (addedCr) t = std::string(trimmed) + '\r';
-  const std::vector<std::string_view> lines = Lines(t);
+  std::string t = BlankBeforeCr(piece.text);
+  bool addedCr = false;
+  if (!piece.moreFollows) {
+    const std::string_view trimmed = text::TrimRight(t);
+    addedCr = trimmed.empty() || trimmed.back() != '\r';
+    if (addedCr) t = std::string(trimmed) + '\r';
+  }
+  const std::vector<std::string_view> lines = Lines(t, piece.moreFollows);
 
   LinePlayer player(evaluate, keys, keyboard);
-  int previousIndent = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool last = i + 1 == lines.size();
+    const bool goesOn = i == 0 && state.midLine;  // the rest of a line the piece before began
     std::string_view own = lines[i];
     if (last && addedCr) own.remove_suffix(1);
-    if (!indent.empty() && own.starts_with(indent)) own.remove_prefix(indent.size());
-    const int ownIndent = Indentation(own);
-    const std::string line = Repeated(kBackspaceToken, previousIndent) + std::string(own);
+    if (!goesOn && !indent.empty() && own.starts_with(indent)) own.remove_prefix(indent.size());
+    const int ownIndent = goesOn ? state.lineIndent : Indentation(own);
+    const std::string line = (goesOn ? std::string() : Repeated(kBackspaceToken, state.previousIndent)) + std::string(own);
 
     if (const auto pause = player.Play(line)) {
       std::string rest = line.substr(pause->resume);
       for (std::size_t j = i + 1; j < lines.size(); ++j) rest += lines[j];
       if (addedCr && !last) rest.pop_back();
-      entry = std::move(rest);
-      return {false, pause->hundredths};
+      piece.text = std::move(rest);
+      piece.resume.reset();
+      return {false, pause->hundredths, std::nullopt};
     }
-    previousIndent = ownIndent;
+    state.midLine = last && !own.ends_with('\r') && piece.moreFollows;
+    if (state.midLine) {
+      state.lineIndent = ownIndent;
+    } else {
+      state.previousIndent = ownIndent;
+    }
   }
-  entry.clear();
-  return {};
+  piece.text.clear();
+  return {true, 0, state};
+}
+
+StepOutcome PlaybackStep(std::string& entry, const Evaluate& evaluate, const KeyTable& keys,
+                         keyboard::Keyboard& keyboard) {
+  PlaybackPiece whole{std::move(entry), false, std::nullopt};
+  const StepOutcome outcome = PlaybackStep(whole, evaluate, keys, keyboard);
+  entry = std::move(whole.text);
+  return outcome;
 }
 
 }  // namespace kwimp::stroke

@@ -39,7 +39,7 @@ std::string FileNameInTitle(std::string e) {
 std::vector<ChildWindow> ChildWindowList(const window_system::WindowSystem& windows, WindowHandle window) {
   std::vector<ChildWindow> list;
   for (WindowHandle child : windows.Descendants(window)) {
-    std::string title = windows.Title(child);
+    std::string title = text::Cut(windows.Title(child), window_system::kMaxText);
     list.push_back({windows.ClassName(child), title.empty() ? kUntitled : std::move(title), child});
   }
   return list;
@@ -130,7 +130,9 @@ void IdeTracker::ApplyKind() {
     return;
   }
   SetGeometry(kind, ctx_.TrackedGeometry);
-  if (AllPositive(ctx_.TrackedGeometry)) s_.kinds.Rewrite(kind);
+  // Only a kind that was read has a place to keep; the blank record of a document without a
+  // kind is no record of the file.
+  if (kind.id != 0 && AllPositive(ctx_.TrackedGeometry)) s_.kinds.Rewrite(kind);
   kind = store::KindRecord{};
   kind.extension = std::string(text::TrimRight(ctx_.currentExtension));
   if (!s_.kinds.ReadByExtension(kind)) {

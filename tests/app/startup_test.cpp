@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "app/settings.h"
 #include "platform/profile.h"
@@ -73,6 +76,29 @@ TEST_F(Startup, MuteIsANumber) {
     RunStartup(ParseCommandLine(""), Recording(true));
     EXPECT_EQ(Settings().mute, mute) << "stored \"" << stored << "\"";
   }
+}
+
+// A relative profile directory names a folder from where the program was started; the change
+// into the data directory must not move it.
+TEST_F(Startup, RelativeProfileDirectoryIsTakenFromTheStartingDirectory) {
+  const std::filesystem::path start = std::filesystem::current_path();
+  TempDir data;
+  std::filesystem::create_directory(data.path() / "profiles");  // a decoy of the same name
+  std::filesystem::current_path(dir_.path());
+  std::filesystem::create_directory("profiles");
+  setenv("KWIMP_PROFILE_DIR", "profiles", 1);
+  profile::Write("Modifiers", "Prefix", "{HOME}", "kwimp.ini");
+  StartupSteps steps = Recording(true);
+  steps.changeDirectory = [](const std::string& d) { return chdir(d.c_str()) == 0; };
+  const std::string dataDir = data.path().string();
+  const char* argv[] = {"kwimp", dataDir.c_str()};
+  RunStartup(CommandLineFromArguments(2, argv), steps);
+  EXPECT_EQ(std::filesystem::current_path(), data.path());
+  EXPECT_EQ(Settings().prefix, "{HOME}");
+  profile::Write("Sounds", "Mute", "1", "kwimp.ini");
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "profiles" / "kwimp.ini"));
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "profiles" / "kwimp.ini"));
+  std::filesystem::current_path(start);
 }
 
 }  // namespace

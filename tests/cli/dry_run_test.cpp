@@ -66,7 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"UnknownValueName", {"eval", "--set", "PARM5=x", "1"}, 2, "", "kwimp-cli: --set"},
         CliCase{"MissingKeyCodeFile", {"play", "--keycodes", "/nonexistent/keycodes.clw", "x"}, 2, "",
                 "kwimp-cli: cannot read"},
-        CliCase{"TwoTexts", {"play", "a", "b"}, 2, "", "kwimp-cli: "}),
+        CliCase{"TwoTexts", {"play", "a", "b"}, 2, "", "kwimp-cli: "},
+        // A fixed clock, for what a dated macro types on a given day.
+        CliCase{"FixedDateAndTime",
+                {"expand", "--now", "2024-02-29 13:05:07", "{FORMAT(TODAY(),@D10-)}T{FORMAT(CLOCK(),@T04)}"}, 0,
+                "2024-02-29T13:05:07\n", ""},
+        CliCase{"FixedDateAloneIsMidnight", {"eval", "--now", "1999-12-31", "FORMAT(CLOCK(),@T01) & YEAR(TODAY())"}, 0,
+                "00:001999\n", ""},
+        CliCase{"NoSuchDate", {"eval", "--now", "2023-02-29", "1"}, 2, "", "kwimp-cli: --now wants"},
+        CliCase{"NoSuchTime", {"eval", "--now", "2024-01-01 24:00", "1"}, 2, "", "kwimp-cli: --now wants"},
+        CliCase{"TrailingWords", {"eval", "--now", "2024-01-01 10:00 pm", "1"}, 2, "", "kwimp-cli: --now wants"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DryRunFailure, ReasonIsOneLine) {

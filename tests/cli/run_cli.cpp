@@ -8,7 +8,8 @@
 
 namespace kwimp::testing {
 
-CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args, const std::vector<std::string>& unset) {
+CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args, const std::vector<std::string>& unset,
+              const std::function<void()>& beforeExec) {
   const std::string out = dir.File("stdout"), err = dir.File("stderr");
   std::string program = KWIMP_CLI;
   std::vector<std::string> copy = args;
@@ -20,6 +21,7 @@ CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args, const st
     for (const auto& name : unset) unsetenv(name.c_str());
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    if (beforeExec) beforeExec();
     execv(argv[0], argv.data());
     _exit(127);
   }

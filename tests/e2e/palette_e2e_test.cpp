@@ -67,12 +67,44 @@ class PaletteEndToEnd : public ::testing::Test {
     return found;
   }
 
-  void StartIde() {
-    ide_ = ChildProcess({KWIMP_FAKEIDE, "--title", "Clarion for Windows (E2E.APP)", "--child",
-                         "ClaWin0400000_3=C:\\SRC\\MAIN.CLW", "--log", dir_.File("ide.log")});
+  // `extra`: more options for the stand-in, such as "--class Wine", which makes the keyboard
+  // type at the pace of a program under Wine.
+  void StartIde(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args{KWIMP_FAKEIDE, "--title", "Clarion for Windows (E2E.APP)", "--child",
+                                  "ClaWin0400000_3=C:\\SRC\\MAIN.CLW", "--log", dir_.File("ide.log")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ide_ = ChildProcess(args);
     ideWindow_ = FindWindow([](const std::string& t) { return t == "Clarion for Windows (E2E.APP)"; });
     ASSERT_NE(ideWindow_, window_system::kNoWindow);
   }
+
+  // Starts kwimp and waits until its palette shows the IDE document's kind.
+  WindowHandle StartPalette() {
+    kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
+    const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
+    // The window manager may still be placing the new window: clicks wait until it stands still.
+    std::this_thread::sleep_for(1s);
+    return palette;
+  }
+
+  // Selects the tree's row `row` (0 is the first, below the "Name" heading) by keyboard and presses the send button at the
+  // palette's left edge.
+  static int SendRow(WindowHandle palette, int row) {
+    const std::string p = std::to_string(palette);
+    std::string downs;
+    for (int i = 0; i < row; ++i) downs += " Down";
+    return Shell("xdotool mousemove --window " + p + " 50 30 click 1" + (row ? " && xdotool key" + downs : "") +
+                 " && xdotool mousemove --window " + p + " 8 40 click 1");
+  }
+
+  // Clicks "Stop Macro": 50, 68, 16, 12 in dialog units of a palette 82 by 142 units large.
+  int PressStop(WindowHandle palette) {
+    const auto r = windows_->ScreenRect(palette);
+    return Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(r.width * 58 / 82) +
+                 " " + std::to_string(r.height * 74 / 142) + " click 1");
+  }
+
+  std::string IdeText() { return TypedText(dir_.File("ide.log")); }
 
   kwimp::testing::TempDir dir_;
   std::unique_ptr<XSession> session_;
@@ -89,10 +121,10 @@ TEST_F(PaletteEndToEnd, RightButtonTypesTheMacroWithItsParameterIntoTheIde) {
   const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
   ASSERT_NE(palette, window_system::kNoWindow);
 
-  // The first row is the macro; the right button chooses and sends it. The window manager may
+  // The first row, below the tree's heading, is the macro; the right button chooses and sends it. The window manager may
   // still be placing the new window, so the click waits until the palette stands still.
   std::this_thread::sleep_for(1s);
-  ASSERT_EQ(Shell("xdotool mousemove --window " + std::to_string(palette) + " 50 12 click 3"), 0);
+  ASSERT_EQ(Shell("xdotool mousemove --window " + std::to_string(palette) + " 50 30 click 3"), 0);
   const WindowHandle prompt = FindWindow([](const std::string& t) { return t == "Kwimp !"; });
   ASSERT_NE(prompt, window_system::kNoWindow) << "the parameter prompt did not open";
   Eventually([&] { return windows_->Foreground() == prompt; }, 10s);
@@ -114,11 +146,7 @@ TEST_F(PaletteEndToEnd, SwitchingAwayDuringPlaybackStopsTheMacro) {
   windows_->Activate(ideWindow_);
   std::this_thread::sleep_for(1s);
 
-  // The second row by keyboard, then the send button at the palette's left edge.
-  const std::string p = std::to_string(palette);
-  ASSERT_EQ(Shell("xdotool mousemove --window " + p + " 50 12 click 1 && xdotool key Down && "
-                  "xdotool mousemove --window " + p + " 8 40 click 1"),
-            0);
+  ASSERT_EQ(SendRow(palette, 1), 0);
   ASSERT_TRUE(Eventually([&] { return TypedText(dir_.File("ide.log")) == "one"; }, 10s))
       << "the IDE received \"" << TypedText(dir_.File("ide.log")) << "\"";
   windows_->Activate(terminal);
@@ -246,6 +274,81 @@ TEST_F(PaletteEndToEnd, TheDemoStartsThePaletteOverTheStandInIde) {
   EXPECT_FALSE(probe.HasState(palette, "_NET_WM_STATE_HIDDEN")) << "the palette is out of sight";
   EXPECT_EQ(TempDir::Read(err).find("waits for a Clarion IDE editor"), std::string::npos)
       << "the palette opened before the stand-in IDE was in front";
+}
+
+// The digits of the macro "C long line": 300 keys, three seconds at the pace of a program under Wine.
+std::string LongLine() {
+  std::string digits;
+  for (int i = 0; i < 30; ++i) digits += "0123456789";
+  return digits;
+}
+
+// Keys already handed to the keyboard stop when the user turns to another window: none arrives
+// there, and the IDE keeps only what came before the switch.
+TEST_F(PaletteEndToEnd, AWindowSwitchStopsTheKeysAlreadyOnTheirWay) {
+  StartIde({"--class", "Wine"});
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+  ChildProcess other({KWIMP_FAKEIDE, "--title", "A terminal", "--no-service", "--log", dir_.File("other.log")});
+  const WindowHandle terminal = FindWindow([](const std::string& t) { return t == "A terminal"; });
+  ASSERT_NE(terminal, window_system::kNoWindow);
+  windows_->Activate(ideWindow_);
+  std::this_thread::sleep_for(1s);
+
+  ASSERT_EQ(SendRow(palette, 2), 0);
+  ASSERT_TRUE(Eventually([&] { return IdeText().size() >= 10; }, 10s)) << "the IDE received \"" << IdeText() << "\"";
+  windows_->Activate(terminal);
+  std::this_thread::sleep_for(5s);  // the whole line would have arrived by now
+  EXPECT_EQ(TypedText(dir_.File("other.log")), "") << "keys went on into the window the user turned to";
+  const std::string typed = IdeText();
+  EXPECT_LT(typed.size(), LongLine().size());
+  EXPECT_TRUE(LongLine().starts_with(typed)) << typed;
+}
+
+TEST_F(PaletteEndToEnd, StopLeavesTheRestOfTheMacroUntyped) {
+  StartIde({"--class", "Wine"});
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+  ASSERT_EQ(SendRow(palette, 2), 0);
+  ASSERT_TRUE(Eventually([&] { return IdeText().size() >= 10; }, 10s)) << "the IDE received \"" << IdeText() << "\"";
+  ASSERT_EQ(PressStop(palette), 0);
+  std::this_thread::sleep_for(500ms);
+  const std::string atStop = IdeText();
+  // Back in the IDE, nothing of the macro may follow.
+  windows_->Activate(ideWindow_);
+  std::this_thread::sleep_for(4s);
+  EXPECT_EQ(IdeText(), atStop);
+  EXPECT_LT(atStop.size(), LongLine().size()) << "Stop came after the whole line";
+  EXPECT_TRUE(LongLine().starts_with(atStop)) << atStop;
+}
+
+// «{CtrlF}{WAIT:30}find{EnterKey}{WAIT:30}after»: the IDE's own find dialog takes "find" and
+// Enter, and the macro goes on in the editor.
+TEST_F(PaletteEndToEnd, TheIdesOwnDialogDoesNotStopTheMacro) {
+  StartIde();
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+  ASSERT_EQ(SendRow(palette, 3), 0);
+  EXPECT_TRUE(Eventually([&] { return IdeText() == "\\x06find\nafter"; }, 10s))
+      << "the IDE received \"" << IdeText() << "\"";
+}
+
+// «{MSG('Read me')}after» types "1" (the button) and "after", only once the IDE is in front again.
+TEST_F(PaletteEndToEnd, TypingAfterAMessageWaitsForTheIde) {
+  StartIde({"--class", "Wine"});
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+  ASSERT_EQ(SendRow(palette, 4), 0);
+  WindowHandle box = window_system::kNoWindow;
+  ASSERT_TRUE(Eventually([&] {
+    box = windows_->Foreground();
+    return box != window_system::kNoWindow && box != ideWindow_ && box != palette;
+  }, 10s)) << "the message box did not come up";
+  std::this_thread::sleep_for(500ms);
+  ASSERT_EQ(Shell("xdotool key Return"), 0);
+  EXPECT_TRUE(Eventually([&] { return IdeText() == "1after"; }, 10s)) << "the IDE received \"" << IdeText() << "\"";
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(IdeText(), "1after");  // MSG yields the button pressed
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ class CountingKeyboard final : public keyboard::Keyboard {
  public:
   void InjectText(std::string_view text) override { chars += text.size(); }
   void InjectKey(int) override { ++keys; }
+  void SetTarget(window_system::WindowHandle) override {}
+  void DropPending() override {}
+  keyboard::Delivery Result() const override { return keyboard::Delivery::kDelivered; }
+  keyboard::Delivery Await(std::chrono::milliseconds) const override { return Result(); }
   std::size_t chars = 0;
   std::size_t keys = 0;
 };

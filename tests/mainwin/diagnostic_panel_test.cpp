@@ -26,7 +26,7 @@ class Panel : public ::testing::Test {
     windows.Add(ide, "MDIClient", "");
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
     const auto helper = windows.Add(window_system::kNoWindow, "Qt", "Qt Selection Owner for kwimp");
-    windows.ownProcess.insert(helper);
+    windows.SetProcess(helper, fake::ScriptedWindowSystem::kThisProcess);
     windows.Add(window_system::kNoWindow, "Hidden", "");
     palette.setGeometry(100, 120, 160, 200);
     palette.show();

@@ -150,7 +150,7 @@ TEST_F(Palette, RightButtonOnAMacroSendsItOnABranchOnlySelects) {
 
   Click("LOOP", Qt::RightButton);
   ASSERT_EQ(main->Queue().Entries().size(), 1u);
-  EXPECT_EQ(main->Queue().Entries().front(), "LOOP\r\nEND");
+  EXPECT_EQ(main->Queue().Entries().front().piece.text, "LOOP\r\nEND");
   EXPECT_EQ(main->Description()->toPlainText(), "Counted loop");
   EXPECT_EQ(windows.activations.back(), ide);
   EXPECT_TRUE(main->StopButton()->isEnabled());
@@ -159,6 +159,49 @@ TEST_F(Palette, RightButtonOnAMacroSendsItOnABranchOnlySelects) {
   main->TimerTick();
   EXPECT_FALSE(keyboard.actions.empty());
   EXPECT_TRUE(main->Queue().Empty());
+}
+
+TEST_F(Palette, ARightButtonSendWithoutAnIdeGivesTheTreeBack) {
+  windows.foreground = windows.Add(window_system::kNoWindow, "XTerm", "terminal");
+  main->TimerTick();  // no IDE in front: no target
+  Click("LOOP", Qt::RightButton);
+  EXPECT_TRUE(main->Queue().Empty());
+  EXPECT_TRUE(main->Tree()->isEnabled());
+}
+
+// A macro in silver does not qualify: play and the right button beep and queue nothing, also
+// when the document has no kind at all, so that no IDE window is the target.
+TEST_F(Palette, AMacroInSilverBeepsOnPlayAndOnTheRightButton) {
+  main->FullListToggle()->click();
+  const auto beeps = [this] { return std::count(sound.played.begin(), sound.played.end(), "<beep>"); };
+  for (const bool withKind : {true, false}) {
+    SCOPED_TRACE(withKind ? "CASE, not tied to the current kind" : "LOOP, under a document without a kind");
+    const char* macro = withKind ? "CASE" : "LOOP";
+    if (!withKind) {
+      windows.SetTitle(windows.Descendants(ide).front(), "C:\\SRC\\NOTES.TXT");
+      main->TimerTick();
+      ASSERT_EQ(main->Context().TargetWindow, window_system::kNoWindow);
+    }
+    const auto before = beeps();
+    Click(macro, Qt::RightButton);
+    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_TRUE(main->Tree()->isEnabled());
+    Click(macro, Qt::LeftButton);
+    main->SendButton()->click();
+    for (int i = 0; i < 2; ++i) QApplication::processEvents();
+    EXPECT_EQ(beeps(), before + 2);
+    EXPECT_TRUE(main->Queue().Empty());
+  }
+}
+
+TEST_F(Palette, TheTreeShowsItsNameHeading) {
+  EXPECT_FALSE(main->Tree()->isHeaderHidden());
+  EXPECT_EQ(main->Tree()->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+}
+
+TEST_F(Palette, AwtReadsTheWholeTitleUpTo1999Characters) {
+  windows.SetTitle(ide, "Clarion for Windows (APP.APP) " + std::string(2500, 't'));
+  EXPECT_EQ(evaluator.Evaluate("LEN(AWT())").value, "1999");
 }
 
 TEST_F(Palette, DoubleClickChangesAMacroButNotABranch) {
@@ -230,7 +273,7 @@ TEST_F(Palette, ComingBackFromMinimizedKeepsTheMaximizedState) {
 TEST_F(Palette, AWindowOfOurOwnInFrontIsNoForeignWindow) {
   // A window of this process that is no part of the palette, such as the About box.
   const auto about = windows.Add(window_system::kNoWindow, "Qt", "About Kwimp !");
-  windows.ownProcess.insert(about);
+  windows.SetProcess(about, fake::ScriptedWindowSystem::kThisProcess);
   windows.foreground = about;
   main->TimerTick();
   EXPECT_EQ(main->Context().TargetWindow, ide);

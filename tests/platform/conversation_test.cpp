@@ -1,6 +1,13 @@
 #include "platform/conversation.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include <chrono>
 #include <condition_variable>
@@ -16,10 +23,10 @@ class Conversation : public ::testing::Test {
  protected:
   void SetUp() override { setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1); }
 
-  // Waits until `count` commands arrived or a second passed.
-  std::vector<std::string> Received(std::size_t count) {
+  // Waits until `count` commands arrived or `limit` passed.
+  std::vector<std::string> Received(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(1)) {
     std::unique_lock lock(mutex_);
-    cv_.wait_for(lock, std::chrono::seconds(1), [&] { return received_.size() >= count; });
+    cv_.wait_for(lock, limit, [&] { return received_.size() >= count; });
     return received_;
   }
 
@@ -69,6 +76,54 @@ TEST_F(Conversation, RefusesAFolderOthersCanEnter) {
   auto service = Offer("/C/KWIMP", {"INFRONT"}, Recorder());
   ASSERT_NE(service, nullptr);
   EXPECT_TRUE(std::filesystem::is_empty(shared));
+}
+
+// A client that connects and says nothing, as a stranger's stalled probe would.
+int IdleClient(const std::filesystem::path& socketFile) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketFile.c_str());
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Each connection is served on its own: a hand-over that comes after idle clients is heard
+// while they still hang, not after the service has waited out each of them in turn.
+TEST_F(Conversation, IdleClientsDoNotHoldUpAHandOver) {
+  auto service = Offer("/IDLE/KWIMP", {"INFRONT"}, Recorder());
+  ASSERT_NE(service, nullptr);
+  const auto socketFile = std::filesystem::directory_iterator(dir_.path() / "kwimp")->path();
+  std::vector<int> idle;
+  for (int i = 0; i < 5; ++i) {
+    idle.push_back(IdleClient(socketFile));
+    ASSERT_GE(idle.back(), 0);
+  }
+  EXPECT_TRUE(Send("/IDLE/KWIMP", "INFRONT"));
+  EXPECT_EQ(Received(1, std::chrono::seconds(30)), std::vector<std::string>{"INFRONT"});
+  for (int fd : idle) {
+    pollfd p{fd, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 0), 0) << "the service gave up on an idle client before it heard the hand-over";
+  }
+  for (int fd : idle) close(fd);
+}
+
+// An idle client is dropped after its second, and the service goes on serving.
+TEST_F(Conversation, AnIdleClientIsDroppedAfterItsTimeout) {
+  auto service = Offer("/SLOW/KWIMP", {"INFRONT"}, Recorder());
+  ASSERT_NE(service, nullptr);
+  const int fd = IdleClient(std::filesystem::directory_iterator(dir_.path() / "kwimp")->path());
+  ASSERT_GE(fd, 0);
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 30000), 1);
+  char c;
+  EXPECT_EQ(read(fd, &c, 1), 0);  // closed by the service, nothing said
+  close(fd);
+  EXPECT_TRUE(Send("/SLOW/KWIMP", "INFRONT"));
+  EXPECT_EQ(Received(1, std::chrono::seconds(30)), std::vector<std::string>{"INFRONT"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::profile {
@@ -54,7 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LineBreakInValueCannotForgeEntries", std::nullopt, {{"A", "k", "x\r\n[B]\ny=1"}},
                   "[A]\nk=x  [B] y=1\n"},
         WriteCase{"FirstOfTwoEqualSectionsWins", "[A]\nk=1\n[a]\nk=2\n", {{"A", "K", "9"}},
-                  "[A]\nk=9\n[a]\nk=2\n"}),
+                  "[A]\nk=9\n[a]\nk=2\n"},
+        // What the Windows profile writer puts in the file for a value given to it verbatim:
+        // values that the reader would change (leading blanks, or one pair of quotes around
+        // the whole) go in one pair of double quotes, which the reader takes off again.
+        WriteCase{"LeadingBlanksAreQuoted", std::nullopt, {{"Modifiers", "Prefix", "  {HOME}  "}},
+                  "[Modifiers]\nPrefix=\"  {HOME}\"\n"},
+        WriteCase{"QuotedValueIsQuotedAgain", std::nullopt, {{"A", "k", "\"x\""}, {"A", "j", "'y'"}},
+                  "[A]\nk=\"\"x\"\"\nj=\"'y'\"\n"},
+        WriteCase{"LeadingTabIsQuoted", std::nullopt, {{"A", "k", "\tx"}}, "[A]\nk=\"\tx\"\n"},
+        WriteCase{"LoneOrUnpairedQuotesStayAsTheyAre", std::nullopt,
+                  {{"A", "a", "\""}, {"A", "b", "\"x"}, {"A", "c", "x'"}, {"A", "d", "\"x'"}, {"A", "e", "a \"b\""}},
+                  "[A]\na=\"\nb=\"x\nc=x'\nd=\"x'\ne=a \"b\"\n"},
+        WriteCase{"RewriteQuotesToo", "[A]\nk=old\n", {{"A", "k", " new"}}, "[A]\nk=\" new\"\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReadCase {
@@ -88,6 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BinaryFile", std::string("\0\xff\xfe[\x01\n\x80=\x00\nk=1", 13), "A", "k", "d", "d"},
         ReadCase{"Utf8BomBeforeSection", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "d", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every value of printable characters reads back as written, less its trailing blanks.
+TEST(Profile, EveryPrintableValueSurvivesAWriteAndARead) {
+  TempDir dir;
+  dir.UseAsProfileDirectory();
+  std::vector<std::string> values = {"", " ", "  x", " x ", "\"\"", "''", "\" \"", "\"'", "'\"",
+                                     "\"\"\"", "\"a\"b\"", "  \"a\"  ", "= x", "[A]", "; x", "\"\" x"};
+  for (char c = ' '; c <= '~'; ++c) {
+    const std::string one(1, c);
+    for (const std::string& v : {one, one + one, one + "x", "x" + one, one + "x" + one, "  " + one + "x",
+                                 one + "  " + one, one + " x " + one + " "})
+      values.push_back(v);
+  }
+  int n = 0;
+  for (const auto& v : values) {
+    const std::string key = "k" + std::to_string(n++);
+    Write("Round Trip", key, v, "kwimp.ini");
+    EXPECT_EQ(Read("Round Trip", key, "default", "kwimp.ini"), text::TrimRight(v)) << "value [" << v << "]";
+  }
+}
 
 TEST(Profile, NamesAndValuesAreCutToTheirWidths) {
   TempDir dir;
@@ -132,6 +165,28 @@ TEST(Profile, MissingDirectoriesAreHandledQuietly) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
   EXPECT_EQ(Read("A", "k", "d", "\\CW20\\BINCW20.INI"), "d");
   unsetenv("KWIMP_PROFILE_DIR");
+}
+
+// Only regular files are profile files: a FIFO, a device or a directory under a profile name
+// neither blocks a read nor takes a write, and a file past 16 MB is left alone too.
+TEST(Profile, OnlyRegularFilesOfAtMost16MegabytesAreRead) {
+  TempDir dir;
+  dir.UseAsProfileDirectory();
+  ASSERT_EQ(mkfifo(dir.File("fifo.ini").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.File("zero.ini"));
+  std::filesystem::create_directory(dir.File("dir.ini"));
+  TempDir::Write(dir.File("big.ini"), "[A]\nk=v\n");
+  std::filesystem::resize_file(dir.File("big.ini"), 16 * 1024 * 1024 + 1);
+  TempDir::Write(dir.File("edge.ini"), "[A]\nk=v\n");
+  std::filesystem::resize_file(dir.File("edge.ini"), 16 * 1024 * 1024);
+  for (const char* name : {"fifo.ini", "zero.ini", "dir.ini", "big.ini"}) {
+    EXPECT_EQ(Read("A", "k", "d", dir.File(name)), "d") << name;
+    Write("A", "k", "w", dir.File(name));
+    EXPECT_EQ(Read("A", "k", "d", dir.File(name)), "d") << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.File("fifo.ini")));
+  EXPECT_EQ(std::filesystem::file_size(dir.File("big.ini")), 16u * 1024 * 1024 + 1);
+  EXPECT_EQ(Read("A", "k", "d", dir.File("edge.ini")), "v");
 }
 
 }  // namespace

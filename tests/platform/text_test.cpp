@@ -24,5 +24,22 @@ TEST(Text, ComparisonsIgnoreTrailingBlanksAndFoldLatin1) {
   EXPECT_GT(CompareNoCase("b", "A"), 0);
 }
 
+TEST(Text, PrintableEscapesControlsAndBadBytesAndCutsByCharacters) {
+  const struct {
+    std::string in;
+    std::size_t max;
+    std::string out;
+  } cases[] = {
+      {"plain \xC3\xA4 text", 80, "plain \xC3\xA4 text"},
+      {"a\tb\x1B[2Jc\x7F", 80, "a\\tb\\x1B[2Jc\\x7F"},
+      {std::string("nul\0end", 7), 80, "nul\\x00end"},
+      {"caf\xE9!", 80, "caf\\xE9!"},
+      {"c1\xC2\x9B" "31m", 80, "c1\\xC2\\x9B31m"},  // CSI as a C1 control
+      {"\xC3\xA4\xC3\xA4\xC3\xA4", 2, "\xC3\xA4\xC3\xA4..."},
+      {"abc", 3, "abc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Printable(c.in, c.max), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace kwimp::text

@@ -23,6 +23,30 @@ class ScriptedWindowSystemTest : public ::testing::Test {
   const window_system::WindowHandle other = ws.Add(kNoWindow, "Other", "Notes");
 };
 
+// The rule a keyboard applies to keys for the frame, over dialogs, processes and owner chains.
+TEST_F(ScriptedWindowSystemTest, SameApplicationFollowsOwnersAndProcesses) {
+  const auto dialog = ws.Add(kNoWindow, "ClaWinDialog", "Find");
+  const auto dialogOfDialog = ws.Add(kNoWindow, "ClaWinDialog", "Options");
+  const auto sibling = ws.Add(kNoWindow, "ClaWinFrame", "Clarion 4 (B.APP)");
+  ws.SetOwner(dialog, frame);
+  ws.SetOwner(dialogOfDialog, dialog);
+  ws.SetProcess(frame, 7);
+  ws.SetProcess(sibling, 7);
+  ws.SetOwner(frame, dialogOfDialog);  // an owner cycle ends the walk
+  struct Case {
+    window_system::WindowHandle window;
+    bool joined;
+  };
+  for (const Case& c : {Case{frame, true}, Case{editor, true}, Case{dialog, true}, Case{dialogOfDialog, true},
+                        Case{sibling, true}, Case{other, false}, Case{kNoWindow, false}}) {
+    SCOPED_TRACE(ws.Title(c.window));
+    EXPECT_EQ(ws.SameApplication(c.window, frame), c.joined);
+    EXPECT_EQ(window_system::BelongsToTarget(ws, c.window, frame), c.joined);
+  }
+  EXPECT_FALSE(ws.SameApplication(other, dialog));
+  EXPECT_FALSE(window_system::BelongsToTarget(ws, frame, kNoWindow)) << "keys with no target belong nowhere";
+}
+
 TEST_F(ScriptedWindowSystemTest, TreeIsReportedDepthFirstInInsertionOrder) {
   EXPECT_EQ(ws.Descendants(frame), (Handles{client, editor, toolbar}));
   EXPECT_EQ(ws.Descendants(client), (Handles{editor}));
@@ -51,12 +75,12 @@ TEST_F(ScriptedWindowSystemTest, UnknownWindowsAnswerNothing) {
   EXPECT_EQ(ws.activations, Handles{unknown});
 }
 
-TEST_F(ScriptedWindowSystemTest, TextsAreCutTo254Characters) {
+TEST_F(ScriptedWindowSystemTest, TitlesAreCutTo1999Characters) {
   std::string title;
-  for (int i = 0; i < 300; ++i) title += "\xC3\xA9";  // two bytes, one character
+  for (int i = 0; i < 2100; ++i) title += "\xC3\xA9";  // two bytes, one character
   ws.SetTitle(editor, title);
-  EXPECT_EQ(text::CharCount(ws.Title(editor)), 254u);
-  EXPECT_EQ(ws.Title(editor), text::Cut(title, 254));
+  EXPECT_EQ(text::CharCount(ws.Title(editor)), 1999u);
+  EXPECT_EQ(ws.Title(editor), text::Cut(title, 1999));
 }
 
 TEST_F(ScriptedWindowSystemTest, ActivationAndTopmostAreRecorded) {

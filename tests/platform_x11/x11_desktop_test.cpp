@@ -127,12 +127,12 @@ TEST_F(X11Desktop, TitlesFollowTheIdeAndAreCut) {
   const WindowHandle editor = ws->Descendants(frame).at(0);
 
   std::string longTitle = "Clarion 4 (";
-  for (int i = 0; i < 300; ++i) longTitle += "\xC3\xA9";
+  for (int i = 0; i < 2100; ++i) longTitle += "\xC3\xA9";
   testing::TempDir::Write(control, "title=" + longTitle + "\nchild1=C:\\SRC\\NEXT.INC\n");
   kill(ide.pid(), SIGUSR1);
   EXPECT_TRUE(Eventually([&] { return ws->Title(editor) == "C:\\SRC\\NEXT.INC"; }));
-  EXPECT_EQ(ws->Title(frame), text::Cut(longTitle, 254));
-  EXPECT_EQ(text::CharCount(ws->Title(frame)), 254u);
+  EXPECT_EQ(ws->Title(frame), text::Cut(longTitle, 1999));
+  EXPECT_EQ(text::CharCount(ws->Title(frame)), 1999u);
 }
 
 TEST_F(X11Desktop, ActivatesAndSetsTheTopmostBandWithoutActivating) {
@@ -162,6 +162,38 @@ TEST_F(X11Desktop, ActivatesAndSetsTheTopmostBandWithoutActivating) {
   EXPECT_TRUE(Eventually([&] { return !probe->HasState(other, "_NET_WM_STATE_ABOVE"); }));
   EXPECT_EQ(ws->ScreenRect(other), before);
   EXPECT_EQ(ws->Foreground(), ide);
+}
+
+// Keys sent to a frame may go to its dialogs and to other windows of its process, not elsewhere.
+TEST_F(X11Desktop, SameApplicationJoinsAFramesDialogsAndProcessOnly) {
+  ChildProcess ideProcess, otherProcess, secondProcess;
+  const WindowHandle ide = StartIde(ideProcess, {"--title", "Clarion 4 (S.APP)"});
+  const WindowHandle other = StartIde(otherProcess, {"--title", "Another program"});
+  const WindowHandle second = StartIde(secondProcess, {"--title", "Clarion 4 (T.APP)"});
+  ASSERT_NE(ide, kNoWindow);
+  ASSERT_NE(other, kNoWindow);
+  ASSERT_NE(second, kNoWindow);
+  ASSERT_NO_FATAL_FAILURE(FocusOn(ide));
+  X11Keyboard keyboard(session->Display());
+  keyboard.InjectKey(keyboard::kCtrl | 'F');
+  WindowHandle dialog = kNoWindow;
+  ASSERT_TRUE(Eventually([&] {
+    dialog = ws->Foreground();
+    return ws->Title(dialog) == "Find";
+  })) << "the stand-in did not open its dialog";
+
+  EXPECT_TRUE(ws->SameApplication(dialog, ide));
+  EXPECT_TRUE(ws->SameApplication(ide, dialog));
+  EXPECT_TRUE(ws->SameApplication(ws->Descendants(ide).at(0), ide)) << "a child window stands for its frame";
+  EXPECT_FALSE(ws->SameApplication(other, ide));
+  EXPECT_FALSE(ws->SameApplication(dialog, other));
+  EXPECT_FALSE(ws->SameApplication(second, ide)) << "two programs that do not name their process";
+  EXPECT_FALSE(ws->SameApplication(kNoWindow, ide));
+  probe->SetProcessId(second, 4242);
+  probe->SetProcessId(ide, 4242);
+  EXPECT_TRUE(ws->SameApplication(second, ide));
+  probe->SetProcessId(other, 4243);
+  EXPECT_FALSE(ws->SameApplication(other, ide));
 }
 
 // The log lines of fakeide without the modifier keys themselves: keysym name, text, modifiers.
@@ -205,9 +237,9 @@ TEST_F(X11Typing, TextAndKeysArriveInOrderWithShiftAsNeeded) {
 
   X11Keyboard keyboard(session->Display());
   ASSERT_TRUE(keyboard.Available());
-  EXPECT_TRUE(keyboard.Idle());
+  EXPECT_EQ(keyboard.Result(), keyboard::Delivery::kDelivered);
   keyboard.InjectText("hI (x)! {y}\r\n\tA\xE2\x82\xAC\xC5\x8B");
-  EXPECT_FALSE(keyboard.Idle()) << "InjectText only queues";
+  EXPECT_EQ(keyboard.Result(), keyboard::Delivery::kPending) << "InjectText only queues";
   keyboard.InjectKey(keyboard::kCtrl | 'S');
   keyboard.InjectKey(0x74);                     // F5
   keyboard.InjectKey(keyboard::kShift | 0x09);  // Shift+Tab
@@ -215,8 +247,7 @@ TEST_F(X11Typing, TextAndKeysArriveInOrderWithShiftAsNeeded) {
   keyboard.InjectKey(keyboard::kAlt | keyboard::kShift | 'X');
   keyboard.InjectKey(0x65);  // keypad 5, with Num Lock off
   keyboard.InjectText("\xC5\x8B" "b");
-  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(20)));
-  EXPECT_TRUE(keyboard.Idle());
+  ASSERT_EQ(keyboard.Await(std::chrono::seconds(20)), keyboard::Delivery::kDelivered);
 
   ExpectLogged({"h\th\t",           "I\tI\tS",           "space\t \t",          "parenleft\t(\tS",
                 "x\tx\t",           "parenright\t)\tS",  "exclam\t!\tS",        "space\t \t",
@@ -227,6 +258,49 @@ TEST_F(X11Typing, TextAndKeysArriveInOrderWithShiftAsNeeded) {
   EXPECT_EQ(probe->PressedModifiers(), std::vector<std::string>{}) << "no modifier is left pressed";
   EXPECT_TRUE(probe->CapsLockOn()) << "Caps Lock is left as the user had it";
   probe->SetCapsLock(false);
+}
+
+// Keys for a target never go to another window: they wait for the target, and are refused when
+// it does not come back in time.
+TEST_F(X11Typing, KeysForATargetWaitForItAndAreRefusedInAnyOtherWindow) {
+  ChildProcess otherProcess;
+  const std::string otherLog = dir.File("other.log");
+  const WindowHandle other = StartIde(otherProcess, {"--title", "Another program", "--log", otherLog});
+  ASSERT_NE(other, kNoWindow);
+  ASSERT_NO_FATAL_FAILURE(FocusOn(ide));  // the new window took the focus
+  X11Keyboard keyboard(session->Display());
+  keyboard.SetTarget(ide);
+  keyboard.InjectText("a");
+  ASSERT_EQ(keyboard.Await(std::chrono::seconds(20)), keyboard::Delivery::kDelivered);
+
+  ASSERT_NO_FATAL_FAILURE(FocusOn(other));
+  keyboard.InjectText("bc");
+  EXPECT_EQ(keyboard.Await(std::chrono::seconds(20)), keyboard::Delivery::kRefused);
+  keyboard.InjectText("d");  // a refusal holds until the caller drops what was pending
+  EXPECT_EQ(keyboard.Result(), keyboard::Delivery::kRefused);
+  keyboard.DropPending();
+  EXPECT_EQ(keyboard.Result(), keyboard::Delivery::kDelivered);
+
+  // Keys wait while the target is away for a moment.
+  keyboard.InjectText("e");
+  ASSERT_NO_FATAL_FAILURE(FocusOn(ide));
+  EXPECT_EQ(keyboard.Await(std::chrono::seconds(20)), keyboard::Delivery::kDelivered);
+  ExpectLogged({"a\ta\t", "e\te\t"});
+  EXPECT_EQ(KeyLines(otherLog), std::vector<std::string>{});
+}
+
+// Dropped keys do not arrive; the keyboard types again afterwards.
+TEST_F(X11Typing, DropPendingStopsTheKeysOnTheirWay) {
+  X11Keyboard keyboard(session->Display(), X11Keyboard::kWineKeyInterval);
+  keyboard.SetTarget(ide);
+  keyboard.InjectText(std::string(400, 'x'));
+  ASSERT_TRUE(Eventually([&] { return KeyLines(log).size() >= 5; }));
+  keyboard.DropPending();
+  EXPECT_EQ(keyboard.Await(std::chrono::seconds(20)), keyboard::Delivery::kDelivered);
+  keyboard.InjectText("y");
+  EXPECT_EQ(keyboard.Await(std::chrono::seconds(20)), keyboard::Delivery::kDelivered);
+  ASSERT_TRUE(Eventually([&] { return !KeyLines(log).empty() && KeyLines(log).back() == "y\ty\t"; }));
+  EXPECT_LT(KeyLines(log).size(), 400u);
 }
 
 // More characters the layout lacks than there are spare keycodes, in one run of deliveries.
@@ -245,7 +319,7 @@ TEST_F(X11Typing, CharactersTheLayoutLacksGoThroughSpareKeycodesThatAreRestored)
   }
   X11Keyboard keyboard(session->Display(), std::chrono::milliseconds(2));
   keyboard.InjectText(greek);
-  ASSERT_TRUE(keyboard.WaitUntilDelivered(std::chrono::seconds(20)));
+  ASSERT_EQ(keyboard.Await(std::chrono::seconds(20)), keyboard::Delivery::kDelivered);
   ExpectLogged(expected);
   EXPECT_EQ(probe->KeyboardMapping(), mappingBefore);
 }
@@ -254,8 +328,7 @@ TEST_F(X11Desktop, KeyboardWithoutServerDropsKeys) {
   X11Keyboard keyboard(":9999");
   EXPECT_FALSE(keyboard.Available());
   keyboard.InjectText("abc");
-  EXPECT_TRUE(keyboard.Idle());
-  EXPECT_TRUE(keyboard.WaitUntilDelivered(std::chrono::milliseconds(0)));
+  EXPECT_EQ(keyboard.Await(std::chrono::milliseconds(0)), keyboard::Delivery::kDelivered);
   X11WindowSystem none(":9999");
   EXPECT_FALSE(none.Connected());
   EXPECT_EQ(none.Foreground(), kNoWindow);

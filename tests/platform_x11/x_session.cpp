@@ -273,4 +273,10 @@ bool XProbe::HasState(unsigned long window, const std::string& state) {
   return found;
 }
 
+void XProbe::SetProcessId(unsigned long window, unsigned long pid) {
+  XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  XSync(display_, False);
+}
+
 }  // namespace kwimp::testing

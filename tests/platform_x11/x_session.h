@@ -87,6 +87,8 @@ class XProbe {
   bool OnScreen(unsigned long window);
   // Whether _NET_WM_STATE of the window holds the named atom.
   bool HasState(unsigned long window, const std::string& state);
+  // Sets _NET_WM_PID, as a toolkit does on every window it makes.
+  void SetProcessId(unsigned long window, unsigned long pid);
 
  private:
   _XDisplay* display_ = nullptr;

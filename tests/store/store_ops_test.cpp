@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "store/field_registry.h"
@@ -239,6 +240,56 @@ TEST_F(StoreTest, KindAndKind2ShareTheFileButNotBuffersOrPositions) {
   EXPECT_EQ(store.GetByKey(Key::Knd2ExtKey), kNoError) << "Kind2 keeps the file open";
 }
 
+// Kind and Kind2 are two views of one file in one process: a rewrite through one is no change by
+// another station for the other, as long as the other had seen the record as it was before it.
+struct TwoViewsCase {
+  const char* name;
+  // "read K", "read K2", "put K", "put K2"; "other" reads and rewrites through another store.
+  std::vector<std::string> steps;
+  int lastPut;         // the result of the last step, a put
+  const char* stored;  // the description stored in the end: the step that wrote it
+};
+
+class TwoViewsOfKinds : public StoreTest, public ::testing::WithParamInterface<TwoViewsCase> {};
+
+TEST_P(TwoViewsOfKinds, RewriteResult) {
+  OpenLibrary();
+  ASSERT_EQ(AddKind(store, 2, "CLW", "Clarion Source"), kNoError);
+  Store other(dir.path());
+  ASSERT_EQ(other.OpenFile(File::Kind), kNoError);
+  int result = -1;
+  for (const std::string& step : GetParam().steps) {
+    Store& s = step == "other" ? other : store;
+    const bool second = step.ends_with("K2");
+    const File file = second ? File::Kind2 : File::Kind;
+    KindRecord& buffer = second ? s.Kind2() : s.Kind();
+    if (step == "other" || step.starts_with("read")) {
+      buffer.id = 2;
+      ASSERT_EQ(s.GetByKey(second ? Key::Knd2IdKey : Key::KndIdKey), kNoError) << step;
+      if (step != "other") continue;
+    }
+    buffer.desc = step;
+    result = s.PutRecord(file);
+  }
+  EXPECT_EQ(result, GetParam().lastPut) << ErrorText(result);
+  store.Kind().id = 2;
+  ASSERT_EQ(store.GetByKey(Key::KndIdKey), kNoError);
+  EXPECT_EQ(store.Kind().desc, GetParam().stored) << "a rewrite stores its buffer as it is; a refused one nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TwoViewsOfKinds,
+    ::testing::Values(
+        TwoViewsCase{"Kind2AfterKind", {"read K2", "read K", "put K", "put K2"}, kNoError, "put K2"},
+        TwoViewsCase{"KindAfterKind2", {"read K", "read K2", "put K2", "put K"}, kNoError, "put K"},
+        TwoViewsCase{"Kind2AfterTwoOfKind", {"read K2", "read K", "put K", "put K", "put K2"}, kNoError, "put K2"},
+        TwoViewsCase{"ByTurns", {"read K2", "read K", "put K", "put K2", "put K", "put K2"}, kNoError, "put K2"},
+        TwoViewsCase{"Kind2MissedAnotherStation", {"read K2", "other", "read K", "put K", "put K2"},
+                     kRecordChanged, "put K"},
+        TwoViewsCase{"AnotherStationAfterKind", {"read K2", "read K", "put K", "other", "put K2"},
+                     kRecordChanged, "other"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StoreTest, PositionsAndSizes) {
   OpenLibrary();
   for (int id = 1; id <= 3; ++id) ASSERT_EQ(AddMacro(store, id, "m" + std::to_string(id)), kNoError);
@@ -442,6 +493,38 @@ TEST_F(StoreTest, NumberingGivesUpAfterThreeFailuresUnlessRetried) {
   EXPECT_EQ(box.shown[0].buttons, msgbox::kRetry | msgbox::kCancel);
   EXPECT_EQ(box.shown[0].defaultButton, msgbox::kCancel);
   EXPECT_EQ(store.RecordCount(File::Kind), 1);
+}
+
+TEST_F(StoreTest, NumberingPastTheTopIdentifierFailsWithWarningTwentyFive) {
+  OpenLibrary();
+  ASSERT_EQ(AddMacro(store, std::numeric_limits<std::int32_t>::max(), "top"), kNoError);
+  store.ClearRecord(File::Macro);
+  store.Macro().name = "new one";
+  box.answers = {msgbox::kCancel};
+  EXPECT_EQ(NumberNewRecord(session, File::Macro), Numbering::kGaveUp);
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].caption, "Auto Increment Error");
+  EXPECT_EQ(box.shown[0].text,
+            "Attempts to automatically number this record have failed.  Error: Creates Duplicate Key (40).");
+  EXPECT_THAT(MacroNames(store, Key::McrIdKey), ElementsAre("top")) << "no identifier wrapped round";
+}
+
+// A keyed read that finds nothing leaves no current record, so a rewrite cannot land on the
+// record read before it.
+TEST_F(StoreTest, AFailedKeyedReadLeavesNoRecordToRewrite) {
+  OpenLibrary();
+  ASSERT_EQ(AddKind(store, 2, "CLW", "Clarion Source"), kNoError);
+  store.Kind2().extension = "CLW";
+  ASSERT_EQ(store.GetByKey(Key::Knd2ExtKey), kNoError);
+  store.ClearRecord(File::Kind2);
+  store.Kind2().extension = "XYZ";
+  EXPECT_EQ(store.GetByKey(Key::Knd2ExtKey), kRecordNotFound);
+  EXPECT_EQ(store.PositionOf(File::Kind2), "");
+  EXPECT_EQ(store.PutRecord(File::Kind2), kRecordNotAvailable);
+  store.Kind().id = 2;
+  ASSERT_EQ(store.GetByKey(Key::KndIdKey), kNoError);
+  EXPECT_EQ(store.Kind().extension, "CLW");
+  EXPECT_EQ(store.Kind().desc, "Clarion Source");
 }
 
 }  // namespace

@@ -18,96 +18,14 @@
 #include <thread>
 
 #include "store_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace kwimp::store::testing {
 namespace {
 
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
-
-// A forked child running `body`, and a pipe each way to keep the two in step. The child ends with
-// _exit on the body's result: it never returns into the test framework and runs no destructors
-// (the temporary directory is the parent's to remove). A child the parent stops waiting for is
-// killed, so a hang cannot block the suite.
-class Child {
- public:
-  static constexpr int kBodyThrew = 120;
-
-  explicit Child(const std::function<int(Child&)>& body) {
-    if (pipe(toChild_) != 0 || pipe(toParent_) != 0) return;
-    pid_ = fork();
-    if (pid_ < 0) {
-      for (int fd : {toChild_[0], toChild_[1], toParent_[0], toParent_[1]}) close(fd);
-      return;
-    }
-    if (pid_ == 0) {
-      close(toChild_[1]);
-      close(toParent_[0]);
-      in_ = toChild_[0];
-      out_ = toParent_[1];
-      int code = kBodyThrew;
-      try {
-        code = body(*this);
-      } catch (...) {
-      }
-      _exit(code);
-    }
-    close(toChild_[0]);
-    close(toParent_[1]);
-    in_ = toParent_[0];
-    out_ = toChild_[1];
-  }
-  ~Child() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (in_ >= 0) close(in_);
-    if (out_ >= 0) close(out_);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-
-  // Either side: send one signal character, or wait at most `timeout` for the next one.
-  void Tell(char c) { [[maybe_unused]] const auto n = write(out_, &c, 1); }
-  std::optional<char> Next(std::chrono::milliseconds timeout) {
-    pollfd p{in_, POLLIN, 0};
-    char c = 0;
-    if (poll(&p, 1, static_cast<int>(timeout.count())) != 1 || read(in_, &c, 1) != 1) return std::nullopt;
-    return c;
-  }
-
-  // Parent: the child's wait status once it has ended; nullopt when it was still running after
-  // `timeout` (it is killed then).
-  std::optional<int> Wait(std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    for (;;) {
-      const pid_t done = waitpid(pid_, &status, WNOHANG);
-      if (done == pid_ || done < 0) {
-        reaped_ = true;
-        return done == pid_ ? std::optional<int>(status) : std::nullopt;
-      }
-      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-      std::this_thread::sleep_for(5ms);
-    }
-  }
-  // The child's exit code, or -1 when it was killed, did not end or could not start.
-  int ExitCode(std::chrono::milliseconds timeout = 10s) {
-    const auto status = Wait(timeout);
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  int toChild_[2] = {-1, -1};
-  int toParent_[2] = {-1, -1};
-  int in_ = -1;
-  int out_ = -1;
-};
+using kwimp::testing::Child;
 
 class StoreProcessesTest : public StoreTest {
  protected:
@@ -221,6 +139,49 @@ TEST_F(LockTest, ATransactionBeginsWhenTheOthersLockEndsWithinItsSeconds) {
   ASSERT_EQ(AddMacro(store, 3, "Mine"), kNoError);
   EXPECT_EQ(store.Commit(), kNoError);
   EXPECT_EQ(other->ExitCode(), kNoError);
+}
+
+// The child's part of the test of what a transaction locks: it writes a kind inside a
+// transaction over the Kind file, says 'L', and commits when told 'Q'.
+int WriteKindInTransaction(Child& self, const std::filesystem::path& dir) {
+  Store mine(dir);
+  if (const int code = mine.OpenFile(File::Kind)) return code;
+  if (const int code = mine.BeginTransaction(1, {File::Kind})) return code;
+  mine.ClearRecord(File::Kind);
+  mine.Kind().id = 7;
+  mine.Kind().extension = "TXT";
+  mine.Kind().desc = "Text";
+  if (const int code = mine.AddRecord(File::Kind)) return code;
+  self.Tell('L');
+  if (self.Next(20s) != 'Q') return 1;
+  return mine.Commit();
+}
+
+// A transaction locks the files it names and no others, though every open file is attached to
+// the one connection.
+TEST_F(StoreProcessesTest, ATransactionLocksOnlyTheFilesItNames) {
+  Child other([&](Child& self) { return WriteKindInTransaction(self, dir.path()); });
+  ASSERT_TRUE(other.Started());
+  ASSERT_EQ(other.Next(10s), 'L') << "the other process writes kind.tps";
+  for (File f : {File::Kind, File::Kind2, File::Macro, File::MacroKind}) ASSERT_EQ(store.OpenFile(f), kNoError);
+
+  ASSERT_EQ(store.BeginTransaction(2, {File::Macro, File::MacroKind}), kNoError) << store.OwnError();
+  ASSERT_EQ(AddMacro(store, 3, "Mine"), kNoError);
+  ASSERT_EQ(AddLink(store, 3, 2), kNoError);
+  EXPECT_EQ(store.Commit(), kNoError);
+
+  EXPECT_EQ(store.BeginTransaction(1, {File::Macro, File::Kind}), kFileSystemError) << "kind.tps is the other's";
+  EXPECT_EQ(store.OwnError(), "database is locked");
+  EXPECT_FALSE(store.InTransaction());
+  EXPECT_EQ(store.BeginTransaction(1, {File::Macro}), kNoError) << "the failed one let go of macro2.TPS";
+  EXPECT_EQ(store.Rollback(), kNoError);
+
+  other.Tell('Q');
+  EXPECT_EQ(other.ExitCode(), kNoError);
+  EXPECT_THAT(MacroNames(store), ElementsAre("Case", "Loop", "Mine"));
+  EXPECT_THAT(Links(store), ElementsAre("1:2", "1:4", "2:4", "3:2"));
+  store.Kind().extension = "txt";
+  EXPECT_EQ(store.GetByKey(Key::KndExtKey), kNoError) << "the other's kind is committed";
 }
 
 struct DeathCase {

@@ -1,6 +1,7 @@
 // Built-ins that read the world: the clock, profile files, memory, chance; and the character
 // counting of the string functions on text that is not ASCII.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
@@ -75,6 +76,9 @@ TEST_F(Environment, GetIniReadsProfileFiles) {
   EXPECT_EQ(get("'Main','Name','x','t.ini'"), "Smith");  // found in the profile directory
   EXPECT_EQ(get("'Windows','Beep'"), "yes");             // the system profile
   EXPECT_EQ(get("'S','E','d','" + dir.File("no-such.ini") + "'"), "");
+  // A FIFO is no profile file: the read neither blocks nor waits for a writer.
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(get("'a','b','d','" + dir.File("fifo") + "'"), "d");
 }
 
 TEST_F(Environment, StringFunctionsCountCharactersNotBytes) {

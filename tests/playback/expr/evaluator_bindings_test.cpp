@@ -159,5 +159,20 @@ TEST_F(Bindings, CallingAVariableIsASyntaxError) {
   EXPECT_EQ(Code("ME(1)"), kIllegalExpression);
 }
 
+TEST_F(Bindings, CheckResolvesNamesAndCountsWithoutRunningAnything) {
+  int reads = 0, calls = 0;
+  evaluator_.BindVariable("V", [&reads] { return std::to_string(++reads); });
+  evaluator_.BindFunction("F", 1, 2, [&calls](const std::vector<std::string>&) { return std::to_string(++calls); });
+  const Result ok = evaluator_.Check("F(V) & UPPER(v) & TODAY & CHOOSE(1,'a','b')");
+  EXPECT_TRUE(ok.ok) << ok.reason;
+  EXPECT_EQ(ok.value, "");
+  EXPECT_EQ(reads + calls, 0);
+  EXPECT_EQ(evaluator_.Check("F(1,2,3)").code, kIllegalExpression);
+  EXPECT_EQ(evaluator_.Check("F()").code, kOmittedParameters);
+  EXPECT_EQ(evaluator_.Check("V(1)").reason, "V is not a function");
+  EXPECT_EQ(evaluator_.Check("F").code, kVariableNotFound);
+  EXPECT_EQ(reads + calls, 0);
+}
+
 }  // namespace
 }  // namespace kwimp::expr

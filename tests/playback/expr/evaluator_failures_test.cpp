@@ -91,5 +91,24 @@ const Failing kArguments[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Arguments, Failures, ::testing::ValuesIn(kArguments));
 
+// Check finds, without evaluating, the faults of syntax, names and argument counts.
+class CheckFailures : public Failures {};
+
+TEST_P(CheckFailures, AreFoundWithoutEvaluating) {
+  const Result r = evaluator_.Check(GetParam().expression);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.code, GetParam().code) << r.reason;
+  EXPECT_EQ(r.reason, evaluator_.Evaluate(GetParam().expression).reason);
+}
+
+const Failing kCheckable[] = {
+    {"1 +", kIllegalExpression},          {"'abc", kIllegalExpression},      {"(1 + 2", kIllegalExpression},
+    {"ABS(1,2)", kIllegalExpression},     {"MEMORY(1)", kIllegalExpression}, {"1 & UPPER('a', 2)", kIllegalExpression},
+    {"NOSUCHNAME + 1", kVariableNotFound}, {"LEN(NOSUCHFUNC(1))", kVariableNotFound}, {"ENTER", kVariableNotFound},
+    {"WAIT:50", kVariableNotFound},       {"ABS", kVariableNotFound},        {"SUB('abc',,2)", kOmittedParameters},
+    {"DATE(1,1)", kOmittedParameters},    {"CHOOSE(1,'a')", kOmittedParameters}, {"CHOOSE(,'a','b')", kOmittedParameters},
+};
+INSTANTIATE_TEST_SUITE_P(Faults, CheckFailures, ::testing::ValuesIn(kCheckable));
+
 }  // namespace
 }  // namespace kwimp::expr

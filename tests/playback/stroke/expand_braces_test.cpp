@@ -28,7 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{"{WAIT:50}", ""},
         ExpandCase{"{'{'}", "{"},
         ExpandCase{"a {ME} b  ", "a Bob b"},            // values and the text lose trailing blanks
-        ExpandCase{"{PARM1}  {PARM1}", "CustCust"},     // blanks between tokens are dropped
+        ExpandCase{"{PARM1}  {PARM1}", "Cust  Cust"},   // blanks between tokens stay, as typed
+        ExpandCase{"{ME} {ME}", "Bob Bob"},
+        ExpandCase{"  {PARM1}", "  Cust"},              // so do blanks before the first token
+        ExpandCase{"{PARM1} {ENTER} {PARM1}", "Cust  Cust"},
+        ExpandCase{"{PARM1}   ", "Cust"},               // trailing blanks at the end still go
+        ExpandCase{"{PARM1}   {ENTER}", "Cust"},
         ExpandCase{"x{EMPTY} y", "x y"},
         ExpandCase{"x {no close  ", "x no close"},      // the rest after a lone "{" stays
         ExpandCase{"a}b}", "a}b}"},
@@ -47,6 +52,28 @@ TEST(ExpandBraces, ResultIsCutAt4095Characters) {
   const std::string cut = ExpandBraces(umlauts, none);
   EXPECT_EQ(text::CharCount(cut), 4095u);
   EXPECT_EQ(cut.size(), 2u * 4095u);
+}
+
+// A full result ends the expansion: later tokens are not evaluated, so a long text of wide
+// values costs one value's worth of memory, not the sum of them all.
+TEST(ExpandBraces, StopsEvaluatingOnceTheResultIsFull) {
+  int evaluations = 0;
+  const Evaluate wide = [&](std::string_view) {
+    ++evaluations;
+    return expr::Result{true, std::string(65535, 'a'), ""};
+  };
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += "{ALL('a',65535)}";
+  EXPECT_EQ(ExpandBraces(many, wide), std::string(4095, 'a'));
+  EXPECT_EQ(evaluations, 1);
+
+  evaluations = 0;
+  const std::string text = std::string(4094, 'x') + "{A}{B}{C}";
+  EXPECT_EQ(ExpandBraces(text, wide), std::string(4094, 'x') + "a");
+  EXPECT_EQ(evaluations, 1);
+  evaluations = 0;
+  EXPECT_EQ(ExpandBraces(std::string(4095, 'x') + "{A}{B}", wide), std::string(4095, 'x'));
+  EXPECT_EQ(evaluations, 0);
 }
 
 }  // namespace

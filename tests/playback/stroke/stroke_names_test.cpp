@@ -43,7 +43,7 @@ TEST_F(StrokeNamesTest, ValuesAreFixedWidthFieldsReadWhenUsed) {
 
 TEST_F(StrokeNamesTest, ClipboardAndWindowTitle) {
   clipboard.text = "a\r\nb\nc";
-  EXPECT_EQ(Value("Clipboard()"), "a \rb\nc");
+  EXPECT_EQ(Value("Clipboard()"), "a \rb \rc");  // a lone line feed ends a line the same way
   clipboard.text = std::string(40000, 'x');
   EXPECT_EQ(Value("LEN(Clipboard())"), "31999");
   EXPECT_EQ(Value("AWT()"), "Editor - MAIN.CLW");

@@ -135,6 +135,19 @@ TEST_F(Tracking, KindSwitchMovesTheWindowAndStoresTheOldGeometry) {
   EXPECT_EQ(kinds.byExt["CLW"].xPos, 11);
 }
 
+TEST_F(Tracking, LeavingADocumentWithoutKindStoresNothing) {
+  Ide("Clarion for Windows (MYAPP.APP)", "C:\\SRC\\MAIN.CLW");
+  tracker.ScanForeground(true);
+  ctx.TrackedGeometry = {11, 12, 130, 140};
+  Ide("Clarion for Windows (MYAPP.APP)", "C:\\SRC\\NOTES.XYZ");
+  tracker.ScanForeground(true);
+  ctx.TrackedGeometry = {21, 22, 230, 240};
+  Ide("Clarion for Windows (MYAPP.APP)", "C:\\SRC\\MAIN.CLW");
+  tracker.ScanForeground(true);
+  EXPECT_EQ(kinds.byExt.size(), 2u) << "the blank record was written as a kind";
+  EXPECT_EQ(kinds.byExt["CLW"].xPos, 11);
+}
+
 TEST_F(Tracking, EmbedEditorAndOwnWindow) {
   kinds.byExt["TPW"] = {7, "TPW", "Definition Embed", 0, 0, 0, 0, 0};
   Ide("Clarion for Windows (MYAPP.APP)", "no document");
@@ -158,7 +171,7 @@ TEST_F(Tracking, EmbedEditorAndOwnWindow) {
   tracker.ScanForeground(true);
   EXPECT_EQ(ctx.TargetWindow, embed);
   const WindowHandle dialog = ws.Add(window_system::kNoWindow, "Qt", "About Kwimp !");
-  ws.ownProcess.insert(dialog);
+  ws.SetProcess(dialog, fake::ScriptedWindowSystem::kThisProcess);
   ws.foreground = dialog;  // nor in a window of its own outside the palette
   tracker.ScanForeground(true);
   EXPECT_EQ(ctx.TargetWindow, embed);

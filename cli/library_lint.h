@@ -1,0 +1,20 @@
+#pragma once
+// The stroke lint of `kwimp-cli library check`: every macro's stroke text checked with the
+// names that playback binds (the stroke names and the fields of the palette's files).
+#include <string>
+#include <vector>
+
+#include "playback/stroke/key_table.h"
+#include "store/library_text.h"
+
+namespace kwimp::cli {
+
+struct LintWarning {
+  std::string where;  // "FILE:LINE:COLUMN" of the token in the .kwl file
+  std::string text;   // "macro "NAME": what is wrong"
+};
+
+// The warnings of every macro's strokes, in file order. Without `keys` key names are not judged.
+std::vector<LintWarning> LintLibrary(const store::Library& library, const stroke::KeyTable* keys);
+
+}  // namespace kwimp::cli

@@ -1,0 +1,53 @@
+// Reading a library's source directory: SRC/kinds.kwl and SRC/macros/*.kwl.
+#include <algorithm>
+#include <system_error>
+
+#include "platform/file_read.h"
+#include "store/library_files.h"
+
+namespace kwimp::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The macro files in name order. Every entry named *.kwl counts, so a directory or a FIFO of
+// that name is reported when it is read rather than silently passed over.
+std::vector<fs::path> MacroFiles(const fs::path& folder, std::vector<TextError>& errors) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    errors.push_back({folder.string(), 0, "no such directory; the macros of a library are in macros/*.kwl"});
+    return {};
+  }
+  std::vector<fs::path> files;
+  fs::directory_iterator entry(folder, ec);
+  for (; !ec && entry != fs::directory_iterator(); entry.increment(ec))
+    if (entry->path().extension() == ".kwl") files.push_back(entry->path());
+  if (ec) errors.push_back({folder.string(), 0, "cannot be listed: " + ec.message()});
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+std::vector<TextError> ReadLibrarySource(const fs::path& source, Library& out) {
+  std::error_code ec;
+  if (!fs::is_directory(source, ec)) return {{source.string(), 0, "no such directory"}};
+  std::vector<TextError> errors;
+  std::vector<fs::path> files{source / "kinds.kwl"};
+  const auto macros = MacroFiles(source / "macros", errors);
+  files.insert(files.end(), macros.begin(), macros.end());
+  for (const auto& file : files) {
+    const files::ReadResult read = files::ReadRegularFile(file.string());
+    if (!read.content) {
+      errors.push_back({file.string(), 0, read.error});
+      continue;
+    }
+    auto more = ParseLibraryText(*read.content, file.string(), out);
+    errors.insert(errors.end(), more.begin(), more.end());
+  }
+  if (errors.empty()) errors = CheckLibrary(out);
+  return errors;
+}
+
+}  // namespace kwimp::store
