@@ -97,12 +97,15 @@ class PaletteEndToEnd : public ::testing::Test {
                  " && xdotool mousemove --window " + p + " 8 40 click 1");
   }
 
-  // Clicks "Stop Macro": 50, 68, 16, 12 in dialog units of a palette 82 by 142 units large.
-  int PressStop(WindowHandle palette) {
+  // Clicks the palette at (x, y) in dialog units of a palette 82 by 142 units large.
+  int ClickAt(WindowHandle palette, int x, int y) {
     const auto r = windows_->ScreenRect(palette);
-    return Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(r.width * 58 / 82) +
-                 " " + std::to_string(r.height * 74 / 142) + " click 1");
+    return Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(r.width * x / 82) +
+                 " " + std::to_string(r.height * y / 142) + " click 1");
   }
+
+  // "Stop Macro": 50, 68, 16, 12 in dialog units.
+  int PressStop(WindowHandle palette) { return ClickAt(palette, 58, 74); }
 
   std::string IdeText() { return TypedText(dir_.File("ide.log")); }
 
@@ -205,16 +208,11 @@ TEST_F(PaletteEndToEnd, FiveStartExitCyclesLeaveThePaletteWhereItWas) {
   StorePlacement("100", "100", "No");
   std::vector<window_system::Rect> shownAt;
   for (int cycle = 0; cycle < 5; ++cycle) {
-    kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
-    const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
+    const WindowHandle palette = StartPalette();
     ASSERT_NE(palette, window_system::kNoWindow);
-    std::this_thread::sleep_for(1s);  // the window manager has placed it
     const auto r = windows_->ScreenRect(palette);
     shownAt.push_back(r);
-    // Its own Exit button: the last of the bottom row of buttons (66, 68, 16, 12 of 82 by 142 units).
-    ASSERT_EQ(Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(r.width * 74 / 82) +
-                    " " + std::to_string(r.height * 74 / 142) + " click 1"),
-              0);
+    ASSERT_EQ(ClickAt(palette, 74, 74), 0);  // its own Exit button: 66, 68, 16, 12
     ASSERT_TRUE(Eventually([&] { return !kwimp_.Running(); }, 10s)) << "Exit did not end the program";
     EXPECT_EQ(StoredPlacement(), "100,100,82,142 No") << "after cycle " << cycle;
     EXPECT_EQ(shownAt.back(), shownAt.front()) << "cycle " << cycle << " opened at " << r.x << "," << r.y
@@ -227,12 +225,10 @@ TEST_F(PaletteEndToEnd, AMaximizedPaletteClosesAndReopensMaximized) {
   StorePlacement("100", "100", "Yes");
   XProbe probe(session_->Display());
   for (int run = 0; run < 2; ++run) {
-    kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
-    const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
+    const WindowHandle palette = StartPalette();
     ASSERT_NE(palette, window_system::kNoWindow);
     EXPECT_TRUE(Eventually([&] { return probe.HasState(palette, "_NET_WM_STATE_MAXIMIZED_VERT"); }, 5s))
         << "run " << run << " did not open maximized";
-    std::this_thread::sleep_for(1s);
     kill(kwimp_.pid(), SIGTERM);  // closes the way Exit does
     ASSERT_TRUE(Eventually([&] { return !kwimp_.Running(); }, 10s)) << "closing hung";
     EXPECT_EQ(StoredPlacement(), "100,100,82,142 Yes") << "after run " << run;
@@ -241,15 +237,11 @@ TEST_F(PaletteEndToEnd, AMaximizedPaletteClosesAndReopensMaximized) {
 
 TEST_F(PaletteEndToEnd, TheAboutBoxIsNoForeignWindowForTheTracking) {
   StartIde();
-  kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
-  const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
+  const WindowHandle palette = StartPalette();
   ASSERT_NE(palette, window_system::kNoWindow);
-  std::this_thread::sleep_for(1s);
-  const auto r = windows_->ScreenRect(palette);
-  // The options button (34, 68, 16, 12 of 82 by 142 units), then the menu's second item.
-  ASSERT_EQ(Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(r.width * 42 / 82) +
-                  " " + std::to_string(r.height * 74 / 142) + " click 1 sleep 0.5 key Down Down Return"),
-            0);
+  // The options button (34, 68, 16, 12), then the menu's second item.
+  ASSERT_EQ(ClickAt(palette, 42, 74), 0);
+  ASSERT_EQ(Shell("sleep 0.5 && xdotool key Down Down Return"), 0);
   const WindowHandle about = FindWindow([](const std::string& t) { return t == "About Kwimp !"; });
   ASSERT_NE(about, window_system::kNoWindow);
   EXPECT_TRUE(Eventually([&] { return windows_->Foreground() == about; }, 5s));
