@@ -118,7 +118,7 @@ int main() {
   const std::string data = dir.File("data");
   const std::string build = std::string(KWIMP_CLI) + " library build " KWIMP_SOURCE_DIR "/resources/library '" + data +
                             "' >/dev/null && " KWIMP_CLI " keys import " KWIMP_SOURCE_DIR "/resources/keycodes.clw '" +
-                            data + "' >/dev/null";
+                            data + "' >/dev/null 2>&1";  // the sample key file's notes are of no interest here
   if (std::system(build.c_str()) != 0) {
     std::fprintf(stderr, "start: the demo library could not be built\n");
     return 1;
