@@ -72,10 +72,11 @@ class Main final : public QWidget,
   void SetTitle(const std::string& title) override;
   void SetIcon(const std::string& name) override;
   void Minimize() override { showMinimized(); }
-  void Restore() override { showNormal(); }
+  void Restore() override;
   void SetClipboardButtonEnabled(bool enabled) override;
   void RebuildTree() override;
   void RunOptions() override;
+  bool ModalWindowOpen() const override;
 
   // PlaybackHost
   void PostPlaybackNotice() override;
@@ -106,6 +107,7 @@ class Main final : public QWidget,
   void OpenFiles();
   void CloseFiles();
   void Opened();
+  void FirstScan();
   void LoadMe();
   void ShowTree(std::optional<std::size_t> selected);
   // The second half of a rebuild: branches, depths and colours, then the remembered row.
@@ -145,6 +147,7 @@ class Main final : public QWidget,
   bool filesOpened_ = false;
   bool windowShown_ = false;
   bool closing_ = false;
+  bool treeBuilt_ = false;
   QEventLoop* closedLoop_ = nullptr;
   // Names the tree registers for expressions; they stay blank and 0.
   std::string branchName_, qualifies_ = "0", isBranch_ = "0";
