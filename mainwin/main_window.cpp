@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFrame>
 #include <QMenu>
 #include <QMessageBox>
@@ -617,10 +618,20 @@ void Main::closeEvent(QCloseEvent* event) {
   if (closedLoop_) closedLoop_->quit();
 }
 
+void EndSession(QWidget& window) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || !w->isModal()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+      dialog->reject();
+    else
+      w->close();
+  }
+  QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+}
+
 int RunMain(MainServices services, const MainOptions& options) {
   Main window(services, options);
-  // The end of the session closes the window the way Exit does, so its closing steps run.
-  const auto closeDown = [&window] { QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection); };
+  const auto closeDown = [&window] { EndSession(window); };
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window, closeDown);
   if (const int fd = termination::SignalDescriptor(); fd >= 0) {
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &window);

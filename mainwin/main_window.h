@@ -170,6 +170,10 @@ class Main final : public QWidget,
   DiagnosticPanel* diagnostics_ = nullptr;
 };
 
+// The end of the desktop session: every modal window of ours is cancelled first (their own
+// event loops would keep the program running), then `window` closes the way Exit closes it.
+void EndSession(QWidget& window);
+
 // The program's main window step: runs Main with the process's services until it closes, and
 // closes it the normal way when the desktop session ends.
 int RunMain(MainServices services, const MainOptions& options);

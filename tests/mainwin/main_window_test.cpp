@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/settings.h"
@@ -296,6 +297,26 @@ TEST_F(Palette, TrackingPausesWhileOneOfOurModalWindowsIsOpen) {
   main->TimerTick();  // the dialog is gone: no IDE, so Options and then minimized
   EXPECT_EQ(optionsRuns, 1);
   EXPECT_TRUE(main->isMinimized());
+}
+
+// The session ends while the About box (or any modal window of ours) is open: the box is
+// cancelled and the palette closes, instead of the box's loop keeping the program alive.
+TEST_F(Palette, TheEndOfTheSessionClosesOurModalWindowsAndThePalette) {
+  QDialog about(main.get());
+  about.setModal(true);
+  bool boxStayed = false;
+  QTimer::singleShot(0, &about, [&] {
+    EndSession(*main);
+    QTimer::singleShot(0, &about, [&] {
+      boxStayed = about.isVisible();
+      about.reject();  // so that a failing run ends too
+    });
+  });
+  about.exec();
+  QApplication::processEvents();
+  EXPECT_FALSE(boxStayed) << "the box would keep the program running";
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_FALSE(store.IsOpen(File::Macro));
 }
 
 TEST_F(Palette, ClosingStoresThePlacementAndGivesBackTheFiles) {
