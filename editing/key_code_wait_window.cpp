@@ -35,7 +35,10 @@ KeyCodeWaitWindow::KeyCodeWaitWindow(QWidget* parent) : QDialog(parent) {
   frame->Open();
 }
 
-void KeyCodeWaitWindow::Paint() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+// Only the drawing: the palette's timer must not track or type halfway through the import.
+void KeyCodeWaitWindow::Paint() {
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+}
 
 void KeyCodeWaitWindow::Show() {
   show();
