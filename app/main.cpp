@@ -36,7 +36,7 @@ int RunMainWindow(const std::string& programPath, bool optionsOnly) {
   mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
                                  [] { return conversation::IsOffered(kIdeService); }, {}};
   services.seams.importKeyCodes = [&session] {
-    editing::KeyCodeWaitWindow wait;
+    editing::KeyCodeWaitWindow wait(QApplication::activeWindow());  // owned by the palette
     editing::ImportKeyCodes(session, wait);
   };
   mainwin::RunMain(services, {programPath, optionsOnly});

@@ -1,6 +1,7 @@
 // The first-run key-code import: what the lines of a source become, the settings key it
 // rewrites, and when it leaves everything alone.
 #include "editing/key_code_import.h"
+#include "editing/key_names.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,28 @@ TEST_F(KeyCodeImportTest, AnUnreadableSourceImportsNothing) {
   EXPECT_TRUE(box.shown.empty());
   ImportText("F1Key EQUATE(70H)\n");
   EXPECT_EQ(CodeOf("F1KEY"), 112);
+}
+
+// The picker's list: name order, the row of the name picked last, and a buffer left as it was.
+TEST_F(KeyCodeImportTest, ThePickerListKeepsTheBufferAndFindsTheLastPick) {
+  ImportText("F2Key EQUATE(71H)\n  Hidden EQUATE(10H)\nF1Key EQUATE(70H)\n");
+  ASSERT_TRUE(session.files.Take(File::KeyStroke));
+  store.KeyStroke() = {"f2key", 0};
+  const auto names = ReadKeyNames(session);
+  ASSERT_TRUE(names);
+  std::vector<std::string> listed;
+  for (const auto& key : names->keys) listed.push_back(key.name);
+  EXPECT_EQ(listed, (std::vector<std::string>{"F1KEY", "F2KEY"}));
+  EXPECT_EQ(names->picked, std::optional<std::size_t>(1));
+  EXPECT_EQ(store.KeyStroke().name, "f2key");
+  session.files.Give(File::KeyStroke);
+
+  // A list that cannot be set up says so and is empty.
+  const auto closed = ReadKeyNames(session);
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(closed->keys.empty());
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].caption, "View Open Error");
 }
 
 }  // namespace
