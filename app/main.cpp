@@ -7,6 +7,7 @@
 #include "app/instance_service.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
+#include "editing/kinds/browse_kinds.h"
 #include "mainwin/main_window.h"
 #include "platform/conversation.h"
 #include "platform/qt/qt_clipboard.h"
@@ -34,6 +35,7 @@ int RunMainWindow(const std::string& programPath, bool optionsOnly) {
   playback::StoreKeyTable keys(store);
   mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
                                  [] { return conversation::IsOffered(kIdeService); }, {}};
+  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box}); };
   mainwin::RunMain(services, {programPath, optionsOnly});
   return 0;
 }

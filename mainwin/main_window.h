@@ -124,6 +124,7 @@ class Main final : public QWidget,
   void ToggleExpandAll();
   void ToggleQuiet();
   void ShowOptionsMenu();
+  void RereadCurrentKind();
   void ShowAbout();
   void UpdateTrackedGeometry();
   bool RunParmsIn();
