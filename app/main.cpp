@@ -35,7 +35,8 @@ int RunMainWindow(const std::string& programPath, bool optionsOnly) {
   playback::StoreKeyTable keys(store);
   mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
                                  [] { return conversation::IsOffered(kIdeService); }, {}};
-  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box}); };
+  // Over the palette, which is the active window when its button is pressed.
+  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box}, QApplication::activeWindow()); };
   mainwin::RunMain(services, {programPath, optionsOnly});
   return 0;
 }

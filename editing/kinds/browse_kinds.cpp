@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "app/window_frame.h"
+#include "editing/kinds/tree_rows.h"
 #include "platform/text.h"
 
 namespace kwimp::editing {
@@ -93,12 +94,7 @@ void BrowseKinds::ShowRows() {
     if (row.disabled)
       for (int column = 0; column < 2; ++column) item->setForeground(column, kGrey);
   }
-  const int selected = model_.Selected();
-  if (selected >= 0 && selected < list_->topLevelItemCount()) {
-    list_->setCurrentItem(list_->topLevelItem(selected));
-  } else {
-    list_->setCurrentItem(nullptr);
-  }
+  ShowSelectedRow(list_, model_.Selected());
   change_->setEnabled(false);
   delete_->setEnabled(false);
 }

@@ -25,17 +25,10 @@ bool KindBrowseModel::Fill() {
   const std::string locate = kind.desc;
   rows_.clear();
   selected_ = kNoRow;
-  store::ListView view(s_.store, store::Key::KndDescKey);
-  if (view.Open() != store::kNoError) s_.warnings.StandardWarning(36);
-  for (;;) {
-    const int code = view.ReadNext();
-    if (code == store::kRecordNotAvailable) break;
-    if (code != store::kNoError) {
-      s_.warnings.StandardWarning(35, "Kind");
-      return false;
-    }
-    rows_.push_back({ShownDescription(kind), kind.extension, kind.disabled != 0, view.Position()});
-  }
+  const bool read = ReadList(s_, store::Key::KndDescKey, "Kind", [&](const std::string& position) {
+    rows_.push_back({ShownDescription(kind), kind.extension, kind.disabled != 0, position});
+  });
+  if (!read) return false;
   if (rows_.empty()) {
     kind.desc.clear();
     return true;

@@ -88,21 +88,14 @@ bool KindFormModel::FillMacros() {
   selected_ = kNoRow;
   store::MacroRecord& macro = s_.store.Macro();
   std::string locate = macro.name;
-  store::ListView view(s_.store, store::Key::McrKeyName);
-  if (view.Open() != store::kNoError) s_.warnings.StandardWarning(36);
-  for (;;) {
-    const int code = view.ReadNext();
-    if (code == store::kRecordNotAvailable) break;
-    if (code != store::kNoError) {
-      s_.warnings.StandardWarning(35, "Macro");
-      return false;
-    }
+  const bool read = ReadList(s_, store::Key::McrKeyName, "Macro", [&](const std::string& position) {
     s_.store.MacroKind() = {Kind().id, macro.id};
     const bool marked = s_.store.GetByKey(store::Key::MacroKindKey) == store::kNoError;
     if (marked && text::TrimRight(locate).empty()) locate = macro.name;
     if (!marked && text::Equal(locate, macro.name)) locate.clear();
-    rows_.push_back({macro.name, marked, view.Position()});
-  }
+    rows_.push_back({macro.name, marked, position});
+  });
+  if (!read) return false;
   if (rows_.empty()) {
     macro.name.clear();
     return true;

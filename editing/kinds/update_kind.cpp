@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "app/window_frame.h"
+#include "editing/kinds/tree_rows.h"
 #include "platform/text.h"
 
 namespace kwimp::editing {
@@ -145,12 +146,7 @@ void UpdateKind::ShowMacros() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, row.marked ? Qt::Checked : Qt::Unchecked);
   }
-  const int selected = model_.Selected();
-  if (selected >= 0 && selected < macros_->topLevelItemCount()) {
-    macros_->setCurrentItem(macros_->topLevelItem(selected));
-  } else {
-    macros_->setCurrentItem(nullptr);
-  }
+  ShowSelectedRow(macros_, model_.Selected());
 }
 
 void UpdateKind::AcceptOk() {
