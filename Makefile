@@ -5,7 +5,7 @@ ASAN  ?= build-asan
 FUZZ  ?= build-fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run demo test unit-asan bench fuzz fuzz-short clean
+.PHONY: all deps build run run-alone demo test unit-asan bench fuzz fuzz-short clean
 
 all: build
 
@@ -16,12 +16,16 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The palette over the stand-in IDE, so a first run shows it working.
 run: build
+	scripts/demo $(BUILD)
+
+demo: run
+
+# The palette alone on the demo data, for a machine where the IDE itself runs.
+run-alone: build
 	scripts/demo-data $(BUILD)
 	KWIMP_PROFILE_DIR="$(CURDIR)/$(BUILD)/demo" $(BUILD)/app/kwimp $(BUILD)/demo
-
-demo: build
-	scripts/demo $(BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600

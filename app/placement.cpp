@@ -17,8 +17,9 @@ void WriteNumber(const std::string& file, const std::string& section, const char
 }  // namespace
 
 void SaveWindowPos(PlacedWindow& window, const std::string& file, const std::string& section) {
+  // The normal rectangle is read in the maximized state: leaving it would show the window again
+  // in its normal state while it closes (and the change arrives only later on some systems).
   const bool maximized = window.IsMaximized();
-  if (maximized) window.ShowNormal();
   // A minimized window has no position worth keeping; the last one stays.
   if (window.IsMinimized()) return;
   const Rect r = window.NormalRect();

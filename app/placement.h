@@ -17,7 +17,8 @@ class PlacedWindow {
   virtual bool IsMaximized() const = 0;
   virtual bool IsMinimized() const = 0;
   virtual bool IsResizable() const = 0;
-  virtual Rect NormalRect() const = 0;  // position and size of the window when not maximized
+  // Position and size of the window in the normal state, also while it is maximized.
+  virtual Rect NormalRect() const = 0;
   virtual void ShowNormal() = 0;
   virtual void ShowMaximized() = 0;
   virtual void Move(int x, int y) = 0;

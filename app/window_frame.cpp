@@ -70,8 +70,12 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
 bool WindowFrame::IsMaximized() const { return window_->isMaximized(); }
 bool WindowFrame::IsMinimized() const { return window_->isMinimized(); }
 
+// Placement is the window's own area in screen coordinates, read and set as one rectangle: the
+// window manager's frame around it is unknown while the window is maximized or not yet mapped,
+// and mixing the two let a window creep by its title bar at every start.
 Rect WindowFrame::NormalRect() const {
-  const QRect g = window_->isMaximized() ? window_->normalGeometry() : QRect(window_->pos(), window_->size());
+  // Qt keeps the normal rectangle of a maximized window, so it need not leave that state.
+  const QRect g = window_->isMaximized() ? window_->normalGeometry() : window_->geometry();
   return {units_.FromPixelsX(g.x()), units_.FromPixelsY(g.y()), units_.FromPixelsX(g.width()),
           units_.FromPixelsY(g.height())};
 }
@@ -82,13 +86,15 @@ void WindowFrame::ShowNormal() {
 
 void WindowFrame::ShowMaximized() { window_->showMaximized(); }
 
-void WindowFrame::Move(int x, int y) { window_->move(units_.ToPixelsX(x), units_.ToPixelsY(y)); }
+void WindowFrame::Move(int x, int y) {
+  window_->setGeometry(QRect(QPoint(units_.ToPixelsX(x), units_.ToPixelsY(y)), window_->size()));
+}
 
 void WindowFrame::MoveAndSize(const Rect& r) {
-  Move(r.x, r.y);
   // The smallest size still holds: a stored size below it is raised to it.
-  window_->resize(std::max(units_.ToPixelsX(r.width), window_->minimumWidth()),
-                  std::max(units_.ToPixelsY(r.height), window_->minimumHeight()));
+  const QSize size(std::max(units_.ToPixelsX(r.width), window_->minimumWidth()),
+                   std::max(units_.ToPixelsY(r.height), window_->minimumHeight()));
+  window_->setGeometry(QRect(QPoint(units_.ToPixelsX(r.x), units_.ToPixelsY(r.y)), size));
 }
 
 }  // namespace kwimp::app

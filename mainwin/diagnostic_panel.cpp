@@ -1,5 +1,6 @@
 #include "mainwin/diagnostic_panel.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -36,7 +37,7 @@ WindowHandle HandleOf(const QTreeWidget* list) {
 DiagnosticPanel::DiagnosticPanel(QWidget* window, window_system::WindowSystem& windows,
                                  std::function<void(WindowHandle)> setTarget,
                                  std::function<void(const window_system::Rect&)> moveMainTo)
-    : QObject(window), windows_(windows), setTarget_(std::move(setTarget)), moveMainTo_(std::move(moveMainTo)),
+    : QObject(window), window_(window), windows_(windows), setTarget_(std::move(setTarget)), moveMainTo_(std::move(moveMainTo)),
       topLevel_(List(window, {tr("Title"), tr("Handle")})),
       children_(List(window, {tr("Title"), tr("Class")})),
       relations_(List(window, {tr("Title"), tr("Handle"), tr("Found by")})) {
@@ -46,9 +47,25 @@ DiagnosticPanel::DiagnosticPanel(QWidget* window, window_system::WindowSystem& w
 }
 
 void DiagnosticPanel::SetShown(bool shown) {
+  const bool was = shown_;
   shown_ = shown;
   for (auto* list : {topLevel_, children_, relations_}) list->setVisible(shown);
+  if (shown && !was) {
+    ownGeometry_ = window_->geometry();
+    window_->resize(relations_->geometry().right() + 8, window_->height());
+  } else if (!shown && was) {
+    window_->setGeometry(ownGeometry_);
+  }
   if (shown) FillTopLevel();
+}
+
+// The toolkit's unmapped helper windows (selection owner, client leader) tell nothing about the
+// IDE; our shown windows stay in the list like anyone's.
+bool DiagnosticPanel::IsHiddenWindowOfOurs(WindowHandle window) const {
+  if (!windows_.BelongsToThisProcess(window)) return false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->internalWinId() == static_cast<WId>(window)) return false;
+  return true;
 }
 
 void DiagnosticPanel::FillTopLevel() {
@@ -56,7 +73,8 @@ void DiagnosticPanel::FillTopLevel() {
   topLevel_->clear();
   for (WindowHandle w : windows_.TopLevelWindows()) {
     const std::string title = windows_.Title(w);
-    if (!title.empty()) AddRow(topLevel_, {QString::fromStdString(title), QString::number(w)}, w);
+    if (!title.empty() && !IsHiddenWindowOfOurs(w))
+      AddRow(topLevel_, {QString::fromStdString(title), QString::number(w)}, w);
   }
 }
 
@@ -70,8 +88,11 @@ void DiagnosticPanel::TopLevelChosen() {
   if (w == window_system::kNoWindow) return;
   children_->clear();
   setTarget_(w);
-  for (const auto& child : playback::ChildWindowList(windows_, w))
-    AddRow(children_, {QString::fromStdString(child.title), QString::fromStdString(child.className)}, child.handle);
+  // The list marks an untitled window for the scan; on screen it is simply blank.
+  for (const auto& child : playback::ChildWindowList(windows_, w)) {
+    const QString title = child.title == playback::kUntitled ? QString() : QString::fromStdString(child.title);
+    AddRow(children_, {title, QString::fromStdString(child.className)}, child.handle);
+  }
   relations_->clear();
   AddRelation(windows_.Parent(w), "GetParent");
   AddRelation(windows_.FirstChild(w), "GetWindow(CHILD)");

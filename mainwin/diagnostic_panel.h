@@ -3,6 +3,7 @@
 // descendants of the chosen one, and how windows relate. Choosing a top-level window makes it
 // the target of the next macro.
 #include <QObject>
+#include <QRect>
 #include <functional>
 
 #include "platform/window_system.h"
@@ -23,6 +24,8 @@ class DiagnosticPanel final : public QObject {
   QTreeWidget* ChildList() const { return children_; }
   QTreeWidget* RelationList() const { return relations_; }
   bool Shown() const { return shown_; }
+  // Showing widens the window to hold the lists; hiding gives the window back the place and
+  // size it had before.
   void SetShown(bool shown);
   void FillTopLevel();
 
@@ -34,6 +37,10 @@ class DiagnosticPanel final : public QObject {
   void ChildChosen();
   void AddRelation(window_system::WindowHandle window, const char* how);
 
+  bool IsHiddenWindowOfOurs(window_system::WindowHandle window) const;
+
+  QWidget* window_;
+  QRect ownGeometry_;
   window_system::WindowSystem& windows_;
   std::function<void(window_system::WindowHandle)> setTarget_;
   std::function<void(const window_system::Rect&)> moveMainTo_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFrame>
 #include <QMenu>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include <QSocketNotifier>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstdio>
 
 #include "app/icons.h"
 #include "app/instance_service.h"
@@ -229,8 +231,6 @@ bool Main::Open() {
     CloseFiles();
     return false;
   }
-  show();
-  windowShown_ = true;
   diagnostics_->SetShown(false);
   resize(frame_->Units().ToPixelsX(kPaletteWidth), height());
   frame_->Anchor(send_, app::kAnchorHeight);
@@ -246,6 +246,11 @@ bool Main::Open() {
   frame_->Open();
   setWindowTitle("Kwimp !");
   setWindowIcon(app::IconNamed("MARK2.ICO"));
+  FirstScan();
+  // Shown once placed: a window manager reads the maximized state when the window is mapped, and
+  // a change in between may be lost.
+  show();
+  windowShown_ = true;
   s_.sound.PlayFile("kwimp.wav");  // the start-up sound ignores the quiet toggle
   LoadMe();
   instanceService_ = app::OfferInstanceService(options_.programPath, [this] {
@@ -276,14 +281,27 @@ void Main::LoadMe() {
 }
 
 void Main::Opened() {
+  // A first scan that found a kind has built the tree for it already.
+  if (!treeBuilt_) LoadRows();
+  send_->setFocus();
+  if (!treeBuilt_) BuildAndReselect();
+  if (s_.seams.importKeyCodes) s_.seams.importKeyCodes();
+  s_.windows.SetTopmost(Handle(), true);
+  TimerTick();  // minimized at once when no IDE editor is in front, not half a second later
+}
+
+// The first scan runs before the window is shown: the IDE editor the palette was started from is
+// still in front (a shown palette may have the focus already, and the scan passes over our own
+// windows), and the first frame has the kind's title, tree and place. Without an IDE editor the
+// palette says on the terminal why it goes out of sight.
+void Main::FirstScan() {
   s_.evaluator.BindVariable("BranchName", &branchName_);
   s_.evaluator.BindVariable("Qualifies", &qualifies_);
   s_.evaluator.BindVariable("isBranch", &isBranch_);
-  LoadRows();
-  send_->setFocus();
-  BuildAndReselect();
-  if (s_.seams.importKeyCodes) s_.seams.importKeyCodes();
-  s_.windows.SetTopmost(Handle(), true);
+  tracker_->ScanForeground(queue_->Empty());
+  if (context_.TargetWindow == window_system::kNoWindow)
+    std::fputs("Kwimp waits for a Clarion IDE editor to come to the front; until then the palette stays minimized.\n",
+               stderr);
 }
 
 std::string Main::Expand(std::string_view text) {
@@ -307,6 +325,7 @@ void Main::ShowTree(std::optional<std::size_t> selected) {
 void Main::BuildAndReselect() {
   BuildTree(treeState_.rows, treeState_.memory);
   ShowTree(FindRemembered(treeState_.rows, treeState_.RememberedName));
+  treeBuilt_ = true;
 }
 
 void Main::RebuildTree() {
@@ -472,9 +491,16 @@ void Main::RunOptions() {
   if (s_.seams.options) s_.seams.options();
 }
 
+void Main::Restore() {
+  // Back from the minimized state only: a maximized palette stays maximized.
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+bool Main::ModalWindowOpen() const { return QApplication::activeModalWidget() != nullptr; }
+
 void Main::BringToFront() {
   RunOptions();
-  showNormal();
+  Restore();
   raise();
   activateWindow();
 }
@@ -490,11 +516,15 @@ window_system::WindowHandle Main::Handle() const { return static_cast<window_sys
 
 bool Main::DiagnosticsShown() const { return diagnostics_->Shown(); }
 
-window_system::Rect Main::Geometry() const { return {x(), y(), width(), height()}; }
+// The window's own area, as the placement in kwimp.ini has it: the window manager's frame is
+// not known before the window is mapped.
+window_system::Rect Main::Geometry() const {
+  const QRect g = geometry();
+  return {g.x(), g.y(), g.width(), g.height()};
+}
 
 void Main::MoveAndSize(const window_system::Rect& r) {
-  move(r.x, r.y);
-  resize(std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
+  setGeometry(r.x, r.y, std::max(r.width, minimumWidth()), std::max(r.height, minimumHeight()));
 }
 
 void Main::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
@@ -549,7 +579,8 @@ void Main::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-    if ((old & Qt::WindowMinimized) && !isMinimized()) tracker_->HandleRestored();
+    // A closing window has given back its files: nothing may read them again.
+    if ((old & Qt::WindowMinimized) && !isMinimized() && !closing_) tracker_->HandleRestored();
   } else if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       diagnostics_->FillTopLevel();
@@ -561,12 +592,10 @@ void Main::changeEvent(QEvent* event) {
 
 void Main::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton && (event->modifiers() & Qt::ControlModifier)) {
+    // The anchors rest while the panel is shown and are back before the palette's own size is.
     const bool show = !diagnostics_->Shown();
-    diagnostics_->SetShown(show);
     frame_->SetAnchorsActive(!show);
-    const int listX = diagnostics_->TopLevelList()->x();
-    const int right = diagnostics_->RelationList()->geometry().right() + 8;
-    resize(show ? right : listX, height());
+    diagnostics_->SetShown(show);
     return;
   }
   QWidget::mousePressEvent(event);
@@ -598,10 +627,20 @@ void Main::closeEvent(QCloseEvent* event) {
   if (closedLoop_) closedLoop_->quit();
 }
 
+void EndSession(QWidget& window) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || !w->isModal()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+      dialog->reject();
+    else
+      w->close();
+  }
+  QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+}
+
 int RunMain(MainServices services, const MainOptions& options) {
   Main window(services, options);
-  // The end of the session closes the window the way Exit does, so its closing steps run.
-  const auto closeDown = [&window] { QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection); };
+  const auto closeDown = [&window] { EndSession(window); };
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window, closeDown);
   if (const int fd = termination::SignalDescriptor(); fd >= 0) {
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &window);

@@ -73,10 +73,11 @@ class Main final : public QWidget,
   void SetTitle(const std::string& title) override;
   void SetIcon(const std::string& name) override;
   void Minimize() override { showMinimized(); }
-  void Restore() override { showNormal(); }
+  void Restore() override;
   void SetClipboardButtonEnabled(bool enabled) override;
   void RebuildTree() override;
   void RunOptions() override;
+  bool ModalWindowOpen() const override;
 
   // PlaybackHost
   void PostPlaybackNotice() override;
@@ -107,6 +108,7 @@ class Main final : public QWidget,
   void OpenFiles();
   void CloseFiles();
   void Opened();
+  void FirstScan();
   void LoadMe();
   void ShowTree(std::optional<std::size_t> selected);
   // The second half of a rebuild: branches, depths and colours, then the remembered row.
@@ -147,6 +149,7 @@ class Main final : public QWidget,
   bool filesOpened_ = false;
   bool windowShown_ = false;
   bool closing_ = false;
+  bool treeBuilt_ = false;
   QEventLoop* closedLoop_ = nullptr;
   // Names the tree registers for expressions; they stay blank and 0.
   std::string branchName_, qualifies_ = "0", isBranch_ = "0";
@@ -168,6 +171,10 @@ class Main final : public QWidget,
   QPlainTextEdit* description_ = nullptr;
   DiagnosticPanel* diagnostics_ = nullptr;
 };
+
+// The end of the desktop session: every modal window of ours is cancelled first (their own
+// event loops would keep the program running), then `window` closes the way Exit closes it.
+void EndSession(QWidget& window);
 
 // The program's main window step: runs Main with the process's services until it closes, and
 // closes it the normal way when the desktop session ends.

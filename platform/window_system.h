@@ -50,6 +50,8 @@ class WindowSystem {
   virtual WindowHandle Desktop() const = 0;
   // The window's rectangle on the screen; all zero for an unknown window.
   virtual Rect ScreenRect(WindowHandle window) const = 0;
+  // Whether the window was made by this process (its dialogs and hidden helper windows too).
+  virtual bool BelongsToThisProcess(WindowHandle window) const = 0;
   // True when both windows belong to one application: the same top-level window, the same
   // process, or one is a dialog (transient window, window group member) of the other's
   // top-level window. An application's own dialogs are part of it for keys sent to it.
@@ -58,7 +60,7 @@ class WindowSystem {
   // Brings the window to the front with the keyboard focus; false when it does not exist.
   virtual bool Activate(WindowHandle window) = 0;
   // Puts the window into the topmost band or takes it out, without moving, sizing or activating
-  // it; false when it does not exist.
+  // it; false when it does not exist or is not on the screen yet.
   virtual bool SetTopmost(WindowHandle window, bool topmost) = 0;
 };
 

@@ -46,11 +46,8 @@ std::vector<fs::path> ExportedFiles(const fs::path& out) {
 
 // `shownIn`: the folder to name the file in, when the store works on a staged copy of it.
 std::string StoreFailure(Store& store, File file, const std::string& doing, const fs::path& shownIn = {}) {
-  const std::string why = store.ErrorCode() == kFileSystemError
-                              ? store.OwnError() + " (" + std::to_string(store.OwnErrorCode()) + ")"
-                              : store.Error() + " (" + std::to_string(store.ErrorCode()) + ")";
   const fs::path path = shownIn.empty() ? store.PathOf(file) : shownIn / store.PathOf(file).filename();
-  return doing + " " + path.string() + ": " + why;
+  return doing + " " + path.string() + ": " + store.ErrorWithCode();
 }
 
 // Appends every record of one file and rebuilds its keys, which also finds repeated keys.

@@ -437,7 +437,10 @@ int Store::BeginTransaction(int seconds, std::initializer_list<File> files) {
     if (rc != SQLITE_OK) break;
   }
   sqlite3_busy_timeout(m.db, kBusyMillis);
-  if (rc == SQLITE_OK) return m.Ok();
+  if (rc == SQLITE_OK) {
+    m.declsAtBegin = m.decls;
+    return m.Ok();
+  }
   m.FailSql(rc);
   return m.KeepingError([&] { m.Exec("ROLLBACK"); });
 }
@@ -454,6 +457,13 @@ int Store::Rollback() {
   for (auto& [id, pass] : m.passes) m.EndCursor(pass);
   const int rc = m.Exec("ROLLBACK");
   for (auto& [schema, a] : m.attached) ++a.writes;
+  // Rewrites undone are rewrites no declaration has seen: a record it still holds is back at
+  // the revision it had then.
+  for (int i = 0; i < kFileCount; ++i) {
+    DeclState& now = m.decls[i];
+    const DeclState& then = m.declsAtBegin[i];
+    if (now.rid && now.rid == then.rid && now.rev > then.rev) now.rev = then.rev;
+  }
   return rc == SQLITE_OK ? m.Ok() : m.FailSql(rc);
 }
 
@@ -467,5 +477,10 @@ int Store::ErrorCode() const { return impl_->error; }
 std::string Store::Error() const { return ErrorText(impl_->error); }
 int Store::OwnErrorCode() const { return impl_->ownError; }
 std::string Store::OwnError() const { return impl_->ownText; }
+
+std::string Store::ErrorWithCode() const {
+  return ErrorCode() == kFileSystemError ? OwnError() + " (" + std::to_string(OwnErrorCode()) + ")"
+                                         : Error() + " (" + std::to_string(ErrorCode()) + ")";
+}
 
 }  // namespace kwimp::store

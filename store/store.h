@@ -84,6 +84,8 @@ class Store {
   std::string Error() const;
   int OwnErrorCode() const;
   std::string OwnError() const;
+  // The current error for a message: "text (code)", with SQLite's own text and code behind 90.
+  std::string ErrorWithCode() const;
 
   struct Impl;
 

@@ -53,6 +53,8 @@ struct Store::Impl {
   std::filesystem::path directory;
   std::map<std::string, Attachment> attached;
   std::array<DeclState, kFileCount> decls{};
+  // The declarations as the running transaction found them, for its rollback.
+  std::array<DeclState, kFileCount> declsAtBegin{};
   std::map<int, Pass> passes;  // 0..5 the declarations' own, views above
   int nextView = 100;
   std::map<std::string, sqlite3_stmt*> cache;

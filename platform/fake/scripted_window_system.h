@@ -1,7 +1,7 @@
 #pragma once
 // A window system for tests: a tree of scripted windows with titles, classes and rectangles, a
 // settable foreground window, and a record of every activation and topmost change. Windows
-// belong to scripted processes (0: unknown) for SameApplication.
+// belong to scripted processes (0: unknown; kThisProcess: the process under test).
 #include <algorithm>
 #include <map>
 #include <string>
@@ -18,6 +18,7 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
   using WindowHandle = window_system::WindowHandle;
   using Rect = window_system::Rect;
   static constexpr WindowHandle kDesktop = 1;
+  static constexpr int kThisProcess = -1;
 
   struct Window {
     WindowHandle parent = window_system::kNoWindow;  // kNoWindow: a top-level window
@@ -95,6 +96,11 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
     const int processA = windows_.at(topA).process;
     return topA == topB || (processA != 0 && processA == windows_.at(topB).process) || OwnedBy(topA, topB) ||
            OwnedBy(topB, topA);
+  }
+
+  bool BelongsToThisProcess(WindowHandle h) const override {
+    const auto* w = Find(h);
+    return w && w->process == kThisProcess;
   }
 
   bool Activate(WindowHandle h) override {

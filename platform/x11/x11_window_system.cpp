@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <optional>
@@ -75,12 +77,32 @@ std::optional<Property> ReadProperty(Display* d, Window w, Atom name) {
   return p;
 }
 
+// The bits of a resource id that one X client numbers its own resources with; the rest names
+// the client. The same for every client of a server; Xlib keeps it private, XCB tells it.
+unsigned long ResourceIdMask(const std::string& displayName) {
+  xcb_connection_t* c = xcb_connect(displayName.empty() ? nullptr : displayName.c_str(), nullptr);
+  const xcb_setup_t* setup = xcb_connection_has_error(c) ? nullptr : xcb_get_setup(c);
+  const unsigned long mask = setup ? setup->resource_id_mask : 0;
+  xcb_disconnect(c);
+  return mask;
+}
+
+std::string HostName() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name;
+}
+
 }  // namespace
 
 struct X11WindowSystem::Impl {
   DisplayPtr display;
+  std::string displayName;
   Atom netActiveWindow = 0, netWmName = 0, utf8String = 0, wmState = 0, netWmState = 0,
        netWmStateAbove = 0, netSupportingWmCheck = 0, netWmPid = 0;
+  // Resource ids of the X client that made this process's windows, once one was seen.
+  mutable std::optional<unsigned long> ownClient;
+  mutable std::optional<unsigned long> resourceMask;
 
   Display* d() const { return display.get(); }
   Window Root() const { return DefaultRootWindow(d()); }
@@ -89,6 +111,11 @@ struct X11WindowSystem::Impl {
     return w != 0 && XGetWindowAttributes(d(), w, &attributes);
   }
   bool HasWmState(Window w) const { return ReadProperty(d(), w, wmState).has_value(); }
+
+  unsigned long ClientBits(Window w) const {
+    if (!resourceMask) resourceMask = ResourceIdMask(displayName);
+    return w & ~*resourceMask;
+  }
 
   // The first window at or below `w` that the window manager manages.
   Window ClientBelow(Window w, int depth = 0) const {
@@ -120,6 +147,13 @@ struct X11WindowSystem::Impl {
     if (!pid || pid->longs.empty()) return {0, {}};
     const auto machine = ReadProperty(d(), w, XA_WM_CLIENT_MACHINE);
     return {pid->longs[0], machine ? std::string(machine->bytes.begin(), machine->bytes.end()) : std::string()};
+  }
+
+  // Whether this process made the window (by Process); nullopt when the window does not say.
+  std::optional<bool> MadeByThisProcess(Window w) const {
+    const auto [pid, machine] = Process(w);
+    if (pid == 0) return std::nullopt;
+    return pid == static_cast<unsigned long>(getpid()) && (machine.empty() || machine == HostName());
   }
 
   Window Group(Window w) const {
@@ -185,6 +219,7 @@ struct X11WindowSystem::Impl {
 
 X11WindowSystem::X11WindowSystem(const std::string& displayName) : impl_(std::make_unique<Impl>()) {
   impl_->display = Connect(displayName);
+  impl_->displayName = displayName;
   if (!impl_->display) return;
   Display* d = impl_->d();
   impl_->netActiveWindow = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
@@ -310,6 +345,22 @@ Rect X11WindowSystem::ScreenRect(WindowHandle w) const {
   return Rect{x, y, attributes.width, attributes.height};
 }
 
+bool X11WindowSystem::BelongsToThisProcess(WindowHandle w) const {
+  if (!Connected() || !impl_->Exists(w)) return false;
+  const Window top = impl_->TopLevelOf(w);
+  if (const auto made = impl_->MadeByThisProcess(top ? top : w)) {
+    if (*made) impl_->ownClient = impl_->ClientBits(w);
+    return *made;
+  }
+  // Toolkits make hidden helper windows (selection owners, client leaders) that name no process;
+  // they belong to the X client that made one of this process's windows.
+  if (!impl_->ownClient) {
+    for (WindowHandle candidate : TopLevelWindows())
+      if (impl_->MadeByThisProcess(candidate).value_or(false)) impl_->ownClient = impl_->ClientBits(candidate);
+  }
+  return impl_->ownClient && *impl_->ownClient == impl_->ClientBits(w);
+}
+
 bool X11WindowSystem::Activate(WindowHandle w) {
   if (!Connected() || !impl_->Exists(w)) return false;
   const Window top = impl_->TopLevelOf(w);
@@ -328,21 +379,13 @@ bool X11WindowSystem::SetTopmost(WindowHandle w, bool topmost) {
   if (!Connected() || !impl_->Exists(w)) return false;
   const Window top = impl_->TopLevelOf(w);
   if (top == 0) return false;
-  if (impl_->HasWmState(top)) {
-    // A managed window: the window manager changes the state and the stacking, nothing else.
-    impl_->SendToRoot(top, impl_->netWmState,
-                      {topmost ? kStateAdd : kStateRemove, static_cast<long>(impl_->netWmStateAbove), 0,
-                       1});
-    return true;
-  }
-  // Not mapped yet: the window manager reads the state when the window is mapped.
-  std::vector<unsigned long> states;
-  if (auto current = ReadProperty(impl_->d(), top, impl_->netWmState)) states = current->longs;
-  std::erase(states, impl_->netWmStateAbove);
-  if (topmost) states.push_back(impl_->netWmStateAbove);
-  XChangeProperty(impl_->d(), top, impl_->netWmState, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
-  XFlush(impl_->d());
+  // Until the window manager manages the window, its _NET_WM_STATE belongs to the program that
+  // maps it: a rewrite from this connection can cross that program's own (a maximized state
+  // was lost so). The caller tries again later.
+  if (!impl_->HasWmState(top)) return false;
+  // A managed window: the window manager changes the state and the stacking, nothing else.
+  impl_->SendToRoot(top, impl_->netWmState,
+                    {topmost ? kStateAdd : kStateRemove, static_cast<long>(impl_->netWmStateAbove), 0, 1});
   return true;
 }
 

@@ -29,6 +29,8 @@ class X11WindowSystem final : public window_system::WindowSystem {
   WindowHandle Owner(WindowHandle window) const override;
   WindowHandle Desktop() const override;
   window_system::Rect ScreenRect(WindowHandle window) const override;
+  // By _NET_WM_PID; a window that names no process by the X client that made it.
+  bool BelongsToThisProcess(WindowHandle window) const override;
   bool SameApplication(WindowHandle a, WindowHandle b) const override;
   bool Activate(WindowHandle window) override;
   bool SetTopmost(WindowHandle window, bool topmost) override;

@@ -95,7 +95,13 @@ void PlaybackQueue::SendClipboard(const TargetLookup& lookup, const std::string&
 }
 
 void PlaybackQueue::Stop() {
-  entries_.clear();
+  // The entry a running step works on goes once that step returns.
+  if (stepping_) {
+    entries_.erase(entries_.begin() + 1, entries_.end());
+    stopAfterStep_ = true;
+  } else {
+    entries_.clear();
+  }
   keyboard_.DropPending();
   Untie();
   host_.PostPlaybackNotice();
@@ -123,13 +129,21 @@ void PlaybackQueue::StopWithBeep() {
 }
 
 void PlaybackQueue::Tick(WindowHandle target) {
-  if (entries_.empty()) return;
+  // A step that shows a box (MSG) runs the event loop, whose ticks must not step the entry the
+  // running step is working on, nor stop and free it.
+  if (entries_.empty() || stepping_) return;
   if (keyboard_.Result() == keyboard::Delivery::kRefused) {
     StopWithBeep();
     return;
   }
   keyboard_.SetTarget(target);
+  stepping_ = true;
   const StepOutcome outcome = StepWithOwnParameters(entries_.front());
+  stepping_ = false;
+  if (std::exchange(stopAfterStep_, false)) {  // stopped while the step ran
+    entries_.clear();
+    return;
+  }
   if (!outcome.finished) {
     timer_.SetInterval(outcome.pause);
     return;

@@ -118,6 +118,8 @@ class PlaybackQueue {
   ParameterFields parameters_;
   int saveTimer_ = kNormalInterval;
   std::deque<PlaybackEntry> entries_;
+  bool stepping_ = false;
+  bool stopAfterStep_ = false;
 };
 
 }  // namespace kwimp::playback

@@ -40,18 +40,20 @@ std::vector<ChildWindow> ChildWindowList(const window_system::WindowSystem& wind
   std::vector<ChildWindow> list;
   for (WindowHandle child : windows.Descendants(window)) {
     std::string title = text::Cut(windows.Title(child), window_system::kMaxText);
-    list.push_back({windows.ClassName(child), title.empty() ? "<>" : std::move(title), child});
+    list.push_back({windows.ClassName(child), title.empty() ? kUntitled : std::move(title), child});
   }
   return list;
 }
 
 IdeTracker::IdeTracker(IdeContext& context, TrackingServices services) : ctx_(context), s_(services) {}
 
+// The main window, its descendants, and every other window of this process: its dialogs are no
+// foreign window the user turned to.
 bool IdeTracker::IsOwnWindow(WindowHandle window) const {
   const WindowHandle main = s_.main.Handle();
   if (window == main) return true;
   const auto own = s_.windows.Descendants(main);
-  return std::find(own.begin(), own.end(), window) != own.end();
+  return std::find(own.begin(), own.end(), window) != own.end() || s_.windows.BelongsToThisProcess(window);
 }
 
 void IdeTracker::ScanForeground(bool queueEmpty) {
@@ -156,6 +158,9 @@ void IdeTracker::SetTopmost(bool topmost) {
 }
 
 void IdeTracker::Tick(const std::function<bool()>& queueEmpty) {
+  // Under our own modal window the user works with us: no band changes, no minimizing, and no
+  // Options window opened under it.
+  if (s_.main.ModalWindowOpen()) return;
   if (queueEmpty()) {
     SetTopmost(s_.windows.Foreground() != s_.main.Handle());
     s_.main.SetClipboardButtonEnabled(!text::Trim(s_.clipboard.Text()).empty());

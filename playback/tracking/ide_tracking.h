@@ -28,10 +28,13 @@ struct IdeContext {
   window_system::Rect TrackedGeometry;
 };
 
+// What the child window list holds for a window without a title.
+inline constexpr char kUntitled[] = "<>";
+
 // One entry of the child window list.
 struct ChildWindow {
   std::string className;
-  std::string title;  // "<>" when the window has no title
+  std::string title;  // kUntitled when the window has no title
   WindowHandle handle = window_system::kNoWindow;
 };
 
@@ -52,6 +55,8 @@ class TrackedWindow {
   virtual void SetClipboardButtonEnabled(bool enabled) = 0;
   virtual void RebuildTree() = 0;
   virtual void RunOptions() = 0;
+  // One of our own modal windows is open (a message box, a form): tracking waits for it.
+  virtual bool ModalWindowOpen() const = 0;
 };
 
 // The Kind file through its extension key; the record is the current kind's buffer.

@@ -25,6 +25,7 @@ class StandInMainWindow final : public TrackedWindow {
   void SetClipboardButtonEnabled(bool) override {}
   void RebuildTree() override {}
   void RunOptions() override {}
+  bool ModalWindowOpen() const override { return false; }
 
  private:
   WindowHandle handle_;

@@ -38,6 +38,7 @@ TEST_F(Placement, MaximizedWindowStoresItsNormalRectAndReopensMaximized) {
   w.rect = {-300, 40, 250, 120};  // a monitor left of the main one
   w.maximized = true;
   SaveWindowPos(w, "kwimp.ini", "Main");
+  EXPECT_TRUE(w.maximized) << "saving took the window out of the maximized state";
   EXPECT_EQ(Get("Maximize"), "Yes");
   EXPECT_EQ(Get("XPosit"), "-300");
 

@@ -3,9 +3,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <csignal>
 #include <sstream>
 #include <thread>
 
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/x11/x11_window_system.h"
 #include "tests/platform_x11/x_session.h"
@@ -95,12 +97,15 @@ class PaletteEndToEnd : public ::testing::Test {
                  " && xdotool mousemove --window " + p + " 8 40 click 1");
   }
 
-  // Clicks "Stop Macro": 50, 68, 16, 12 in dialog units of a palette 82 by 142 units large.
-  int PressStop(WindowHandle palette) {
+  // Clicks the palette at (x, y) in dialog units of a palette 82 by 142 units large.
+  int ClickAt(WindowHandle palette, int x, int y) {
     const auto r = windows_->ScreenRect(palette);
-    return Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(r.width * 58 / 82) +
-                 " " + std::to_string(r.height * 74 / 142) + " click 1");
+    return Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(r.width * x / 82) +
+                 " " + std::to_string(r.height * y / 142) + " click 1");
   }
+
+  // "Stop Macro": 50, 68, 16, 12 in dialog units.
+  int PressStop(WindowHandle palette) { return ClickAt(palette, 58, 74); }
 
   std::string IdeText() { return TypedText(dir_.File("ide.log")); }
 
@@ -180,6 +185,87 @@ TEST_F(PaletteEndToEnd, PaletteMinimizesWhenTheIdeLeavesTheFrontAndComesBack) {
   EXPECT_TRUE(Eventually([&] { return windows_->ScreenRect(palette) == placed; }, 5s))
       << "back at " << windows_->ScreenRect(palette).x << "," << windows_->ScreenRect(palette).y << " instead of "
       << placed.x << "," << placed.y;
+}
+
+// The palette's placement in kwimp.ini, as "x,y,width,height maximize".
+std::string StoredPlacement() {
+  std::string out;
+  for (const char* key : {"XPosit", "YPosit", "Width", "Height"})
+    out += (out.empty() ? "" : ",") + profile::Read("Main", key, "", profile::kSettingsFile);
+  return out + " " + profile::Read("Main", "Maximize", "", profile::kSettingsFile);
+}
+
+void StorePlacement(const char* x, const char* y, const char* maximize) {
+  profile::Write("Main", "XPosit", x, profile::kSettingsFile);
+  profile::Write("Main", "YPosit", y, profile::kSettingsFile);
+  profile::Write("Main", "Width", "82", profile::kSettingsFile);  // the designed size
+  profile::Write("Main", "Height", "142", profile::kSettingsFile);
+  profile::Write("Main", "Maximize", maximize, profile::kSettingsFile);
+}
+
+TEST_F(PaletteEndToEnd, FiveStartExitCyclesLeaveThePaletteWhereItWas) {
+  StartIde();
+  StorePlacement("100", "100", "No");
+  std::vector<window_system::Rect> shownAt;
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    const WindowHandle palette = StartPalette();
+    ASSERT_NE(palette, window_system::kNoWindow);
+    const auto r = windows_->ScreenRect(palette);
+    shownAt.push_back(r);
+    ASSERT_EQ(ClickAt(palette, 74, 74), 0);  // its own Exit button: 66, 68, 16, 12
+    ASSERT_TRUE(Eventually([&] { return !kwimp_.Running(); }, 10s)) << "Exit did not end the program";
+    EXPECT_EQ(StoredPlacement(), "100,100,82,142 No") << "after cycle " << cycle;
+    EXPECT_EQ(shownAt.back(), shownAt.front()) << "cycle " << cycle << " opened at " << r.x << "," << r.y
+                                               << " instead of " << shownAt.front().x << "," << shownAt.front().y;
+  }
+}
+
+TEST_F(PaletteEndToEnd, AMaximizedPaletteClosesAndReopensMaximized) {
+  StartIde();
+  StorePlacement("100", "100", "Yes");
+  XProbe probe(session_->Display());
+  for (int run = 0; run < 2; ++run) {
+    const WindowHandle palette = StartPalette();
+    ASSERT_NE(palette, window_system::kNoWindow);
+    EXPECT_TRUE(Eventually([&] { return probe.HasState(palette, "_NET_WM_STATE_MAXIMIZED_VERT"); }, 5s))
+        << "run " << run << " did not open maximized";
+    kill(kwimp_.pid(), SIGTERM);  // closes the way Exit does
+    ASSERT_TRUE(Eventually([&] { return !kwimp_.Running(); }, 10s)) << "closing hung";
+    EXPECT_EQ(StoredPlacement(), "100,100,82,142 Yes") << "after run " << run;
+  }
+}
+
+TEST_F(PaletteEndToEnd, TheAboutBoxIsNoForeignWindowForTheTracking) {
+  StartIde();
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+  // The options button (34, 68, 16, 12), then the menu's second item.
+  ASSERT_EQ(ClickAt(palette, 42, 74), 0);
+  ASSERT_EQ(Shell("sleep 0.5 && xdotool key Down Down Return"), 0);
+  const WindowHandle about = FindWindow([](const std::string& t) { return t == "About Kwimp !"; });
+  ASSERT_NE(about, window_system::kNoWindow);
+  EXPECT_TRUE(Eventually([&] { return windows_->Foreground() == about; }, 5s));
+  XProbe probe(session_->Display());
+  // Three ticks; a palette that took the box for a foreign window minimizes with it and comes
+  // back with the IDE in front.
+  EXPECT_FALSE(Eventually([&] { return probe.HasState(palette, "_NET_WM_STATE_HIDDEN"); }, 1500ms))
+      << "the palette went out of sight under its About box";
+  EXPECT_EQ(windows_->Foreground(), about) << "the About box lost the front";
+  EXPECT_EQ(windows_->Title(palette), "Kwimp on Clarion Source !");
+}
+
+TEST_F(PaletteEndToEnd, TheDemoStartsThePaletteOverTheStandInIde) {
+  setenv("KWIMP_DEMO_DIR", dir_.File("demo").c_str(), 1);
+  const std::string err = dir_.File("demo.err");
+  ChildProcess demo({"bash", "-c", std::string("cd " KWIMP_SOURCE_DIR " && exec scripts/demo " KWIMP_BUILD_DIR " 2>") +
+                                       Quote(err)});
+  const WindowHandle palette = FindWindow([](const std::string& t) { return t == "Kwimp on Clarion Source !"; });
+  ASSERT_NE(palette, window_system::kNoWindow);
+  XProbe probe(session_->Display());
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_FALSE(probe.HasState(palette, "_NET_WM_STATE_HIDDEN")) << "the palette is out of sight";
+  EXPECT_EQ(TempDir::Read(err).find("waits for a Clarion IDE editor"), std::string::npos)
+      << "the palette opened before the stand-in IDE was in front";
 }
 
 // The digits of the macro "C long line": 300 keys, three seconds at the pace of a program under Wine.

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QDialog>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/settings.h"
@@ -24,9 +28,20 @@ namespace {
 
 using store::File;
 
+constexpr char kWaitingLine[] =
+    "Kwimp waits for a Clarion IDE editor to come to the front; until then the palette stays minimized.\n";
+
+// How often `line` occurs in `text` (the offscreen platform writes notes of its own).
+int Occurrences(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+  return n;
+}
+
 class Palette : public ::testing::Test {
  protected:
-  Palette() {
+  // With `ideInFront` false another program is in front when the palette opens.
+  explicit Palette(bool ideInFront = true) {
     dir.UseAsProfileDirectory();
     for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.CreateLibraryFile(f), store::kNoError);
     for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.OpenFile(f), store::kNoError);
@@ -41,17 +56,20 @@ class Palette : public ::testing::Test {
     for (File f : {File::Kind, File::Macro, File::MacroKind}) store.CloseFile(f);
     ide = windows.Add(window_system::kNoWindow, "ClaWin_Frame", "Clarion for Windows (APP.APP)");
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
-    windows.foreground = ide;
+    windows.foreground = ideInFront ? ide : windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
     seams.updateMacro = [this] { requests.push_back(app::Settings().requestCode); };
+    seams.options = [this] { ++optionsRuns; };
     seams.browseKinds = [this] {
       if (browseKinds) browseKinds();
     };
     main = std::make_unique<Main>(
-        MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [] { return true; }, seams},
+        MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [this] { return ideRuns; },
+                     seams},
         MainOptions{"/kwimp-test/palette", false});
+    ::testing::internal::CaptureStderr();
     main->Open();
-    QApplication::processEvents();
-    main->TimerTick();  // the IDE editor is in front: its kind becomes current
+    QApplication::processEvents();  // opened: the first tracking pass
+    startMessages = ::testing::internal::GetCapturedStderr();
   }
 
   void AddKind(int id, const char* ext, const char* desc) {
@@ -95,19 +113,37 @@ class Palette : public ::testing::Test {
   stroke::KeyCodeTable keys;
   WindowSeams seams;
   std::vector<int> requests;
+  int optionsRuns = 0;
+  std::string startMessages;  // what the palette wrote to standard error while it opened
+  bool ideRuns = true;
   std::function<void()> browseKinds;
   window_system::WindowHandle ide = 0;
   std::unique_ptr<Main> main;
 };
 
 TEST_F(Palette, OpensOnTheIdesKindWithItsQualifyingMacros) {
+  // Already when it opens, not only at the first tick of its timer.
   EXPECT_EQ(main->windowTitle(), "Kwimp on Clarion Source !");
+  EXPECT_EQ(Occurrences(startMessages, kWaitingLine), 0);
   std::vector<std::string> shown;
   for (const auto& r : main->TreeState().rows) shown.push_back(r.Name);
   EXPECT_EQ(shown, (std::vector<std::string>{"Code", "LOOP", "Other"}));
   EXPECT_EQ(sound.played.front(), "kwimp.wav");  // the start-up sound, muted or not
   EXPECT_FALSE(main->StopButton()->isEnabled());
   EXPECT_FALSE(main->ClipboardButton()->isEnabled());  // the clipboard is empty
+}
+
+class PaletteWithoutIde : public Palette {
+ protected:
+  PaletteWithoutIde() : Palette(false) {}
+};
+
+TEST_F(PaletteWithoutIde, SaysOnceThatItWaitsForAnIdeEditor) {
+  EXPECT_TRUE(main->isMinimized());
+  EXPECT_EQ(Occurrences(startMessages, kWaitingLine), 1);
+  ::testing::internal::CaptureStderr();
+  main->TimerTick();
+  EXPECT_EQ(Occurrences(::testing::internal::GetCapturedStderr(), kWaitingLine), 0);
 }
 
 TEST_F(Palette, RightButtonOnAMacroSendsItOnABranchOnlySelects) {
@@ -212,6 +248,79 @@ TEST_F(Palette, CannotShrinkBelowItsOpeningSize) {
   main->resize(opened.width() + 40, opened.height());
   EXPECT_EQ(main->Tree()->width(), treeWidth + 40);
   EXPECT_EQ(main->width() - main->StopButton()->x(), stopFromRight);
+}
+
+TEST_F(Palette, AMaximizedPaletteClosesFromMinimizedWithoutTouchingItsFiles) {
+  main->showMaximized();
+  main->showMinimized();  // no IDE in front
+  QApplication::processEvents();
+  main->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(box.shown.empty()) << box.shown.front().text;
+  EXPECT_EQ(profile::Read("Main", "Maximize", "", "kwimp.ini"), "");  // minimized: the old values stay
+  EXPECT_FALSE(store.IsOpen(File::Macro));
+}
+
+TEST_F(Palette, ComingBackFromMinimizedKeepsTheMaximizedState) {
+  // Both ways back: the instance command and the IDE returning to the front.
+  for (const auto& back : std::vector<std::function<void()>>{[this] { main->BringToFront(); },
+                                                              [this] { main->TimerTick(); }}) {
+    main->showMaximized();
+    main->showMinimized();
+    QApplication::processEvents();
+    back();
+    QApplication::processEvents();
+    EXPECT_FALSE(main->isMinimized());
+    EXPECT_TRUE(main->isMaximized());
+  }
+}
+
+TEST_F(Palette, AWindowOfOurOwnInFrontIsNoForeignWindow) {
+  // A window of this process that is no part of the palette, such as the About box.
+  const auto about = windows.Add(window_system::kNoWindow, "Qt", "About Kwimp !");
+  windows.SetProcess(about, fake::ScriptedWindowSystem::kThisProcess);
+  windows.foreground = about;
+  main->TimerTick();
+  EXPECT_EQ(main->Context().TargetWindow, ide);
+  EXPECT_FALSE(main->isMinimized());
+  EXPECT_EQ(main->windowTitle(), "Kwimp on Clarion Source !");
+}
+
+TEST_F(Palette, TrackingPausesWhileOneOfOurModalWindowsIsOpen) {
+  ideRuns = false;
+  windows.foreground = windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
+  QDialog about(main.get());
+  about.setModal(true);
+  about.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &about);
+  main->TimerTick();
+  EXPECT_EQ(optionsRuns, 0) << "the Options window opened under our own dialog";
+  EXPECT_FALSE(main->isMinimized());
+  EXPECT_EQ(main->Context().TargetWindow, ide);
+  about.close();
+  main->TimerTick();  // the dialog is gone: no IDE, so Options and then minimized
+  EXPECT_EQ(optionsRuns, 1);
+  EXPECT_TRUE(main->isMinimized());
+}
+
+// The session ends while the About box (or any modal window of ours) is open: the box is
+// cancelled and the palette closes, instead of the box's loop keeping the program alive.
+TEST_F(Palette, TheEndOfTheSessionClosesOurModalWindowsAndThePalette) {
+  QDialog about(main.get());
+  about.setModal(true);
+  bool boxStayed = false;
+  QTimer::singleShot(0, &about, [&] {
+    EndSession(*main);
+    QTimer::singleShot(0, &about, [&] {
+      boxStayed = about.isVisible();
+      about.reject();  // so that a failing run ends too
+    });
+  });
+  about.exec();
+  QApplication::processEvents();
+  EXPECT_FALSE(boxStayed) << "the box would keep the program running";
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_FALSE(store.IsOpen(File::Macro));
 }
 
 TEST_F(Palette, ClosingStoresThePlacementAndGivesBackTheFiles) {

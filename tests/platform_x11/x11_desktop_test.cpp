@@ -104,6 +104,20 @@ TEST_F(X11Desktop, FindsTheIdeFrameItsTitleClassAndChildren) {
   EXPECT_FALSE(ws->SetTopmost(gone, true));
 }
 
+TEST_F(X11Desktop, TellsTheWindowsOfThisProcessFromOthers) {
+  ChildProcess ide;
+  const WindowHandle frame = StartIde(ide, {"--title", "Clarion 4 (A.APP)", "--child", "CLAWIN0001=C:\\A.CLW"});
+  ASSERT_NE(frame, kNoWindow);
+  const WindowHandle ours = probe->CreateHiddenWindow(true);
+  const WindowHandle helper = probe->CreateHiddenWindow(false);  // same X client, no process named
+  testing::XProbe otherClient(session->Display());
+  const WindowHandle foreign = otherClient.CreateHiddenWindow(false);
+  const WindowHandle editor = ws->Descendants(frame).at(0);
+  for (const auto& [window, expected] : std::vector<std::pair<WindowHandle, bool>>{
+           {frame, false}, {editor, false}, {ours, true}, {helper, true}, {foreign, false}, {0x7FFFFFF, false}})
+    EXPECT_EQ(ws->BelongsToThisProcess(window), expected) << std::hex << window;
+}
+
 TEST_F(X11Desktop, TitlesFollowTheIdeAndAreCut) {
   const std::string control = dir.File("control");
   ChildProcess ide;

@@ -239,6 +239,22 @@ void XProbe::SetKeyDown(const std::string& keysymName, bool down) {
   XSync(display_, False);
 }
 
+unsigned long XProbe::CreateHiddenWindow(bool namesThisProcess) {
+  const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+  if (namesThisProcess) {
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(display_, w, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+  }
+  XSync(display_, False);
+  return w;
+}
+
+bool XProbe::OnScreen(unsigned long window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 bool XProbe::HasState(unsigned long window, const std::string& state) {
   Atom type = 0;
   int format = 0;

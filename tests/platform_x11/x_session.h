@@ -80,6 +80,11 @@ class XProbe {
   void SetCapsLock(bool on);
   // Presses or releases a key by keysym name, as a user holding it would.
   void SetKeyDown(const std::string& keysymName, bool down);
+  // An unmapped top-level window of this connection, naming this process in _NET_WM_PID or not
+  // (as toolkits' hidden helper windows do not).
+  unsigned long CreateHiddenWindow(bool namesThisProcess);
+  // Whether the window is mapped and all its ancestors are (on the screen, if not covered).
+  bool OnScreen(unsigned long window);
   // Whether _NET_WM_STATE of the window holds the named atom.
   bool HasState(unsigned long window, const std::string& state);
   // Sets _NET_WM_PID, as a toolkit does on every window it makes.

@@ -370,6 +370,28 @@ TEST_F(StoreTest, ARolledBackTransactionLeavesBothFilesUnchanged) {
   EXPECT_THAT(Links(other), ElementsAre("1:2", "1:3"));
 }
 
+// A save that failed and was rolled back can be tried again: the rollback also undoes what the
+// declarations learnt of their own rewrites, so the retry is no "change by another station".
+TEST_F(StoreTest, ARewriteRolledBackCanBeTriedAgain) {
+  OpenLibrary();
+  ASSERT_EQ(AddMacro(store, 1, "Loop"), kNoError);
+  store.Macro().name = "Loop";
+  ASSERT_EQ(store.GetByKey(Key::McrKeyName), kNoError);
+  ASSERT_EQ(store.BeginTransaction(2, {File::Macro, File::MacroKind}), kNoError);
+  store.Macro().strokes = "first try";
+  ASSERT_EQ(store.PutRecord(File::Macro), kNoError);
+  ASSERT_EQ(store.Rollback(), kNoError);
+  ASSERT_EQ(store.BeginTransaction(2, {File::Macro, File::MacroKind}), kNoError);
+  store.Macro().strokes = "second try";
+  EXPECT_EQ(store.PutRecord(File::Macro), kNoError);
+  ASSERT_EQ(store.Commit(), kNoError);
+  Store other(dir.path());
+  ASSERT_EQ(other.OpenFile(File::Macro), kNoError);
+  other.Macro().name = "Loop";
+  ASSERT_EQ(other.GetByKey(Key::McrKeyName), kNoError);
+  EXPECT_EQ(other.Macro().strokes, "second try");
+}
+
 TEST_F(StoreTest, AppendsWithoutRebuildLeaveTheFileNeedingItsKeysRebuilt) {
   ASSERT_EQ(store.CreateFile(File::KeyStroke), kNoError);
   {

@@ -12,6 +12,10 @@
 namespace kwimp::playback {
 namespace {
 
+// Any window will do for the tests without a window system: their keyboard checks none.
+constexpr WindowHandle kIdeWindow = 42;
+
+
 struct Recorder final : PlaybackTimer, PlaybackHost {
   void SetInterval(int h) override { log.push_back("timer " + std::to_string(h)); }
   void PostPlaybackNotice() override { log.push_back("notice"); }
@@ -139,6 +143,31 @@ TEST_F(Queue, TheClipboardGoesWhereTheScanFindsTheIde) {
   EXPECT_EQ(queue.Entries().size(), 1u);
 }
 
+// A step that shows a box (MSG) runs the event loop, and the timer ticks in it: those ticks
+// must not step the entry again, and a Stop in it must not free the entry under the step.
+TEST(QueueReentry, TicksAndStopsInsideAStepWaitForIt) {
+  for (const bool stopInside : {false, true}) {
+    SCOPED_TRACE(stopInside ? "stop inside the step" : "tick inside the step");
+    Recorder r;
+    fake::RecordingKeyboard keyboard;
+    PlaybackQueue* self = nullptr;
+    int steps = 0;
+    PlaybackQueue queue{r, r, keyboard, [&](stroke::PlaybackPiece& piece) {
+                          ++steps;
+                          self->Tick(kIdeWindow);  // the box's event loop
+                          if (stopInside) self->Stop();
+                          piece.text += " typed on";  // the step goes on with its entry
+                          return StepOutcome{};
+                        }};
+    self = &queue;
+    queue.SendClipboard({[] {}, [] { return kIdeWindow; }}, "one", true);
+    queue.SendClipboard({[] {}, [] { return kIdeWindow; }}, "two", true);
+    queue.Tick(kIdeWindow);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(queue.Entries().size(), stopInside ? 0u : 1u);
+  }
+}
+
 TEST_F(Queue, StopDuringAPauseEmptiesTheQueueAndDropsTheKeysOnTheirWay) {
   queue.SendClipboard(Found(kIde), "one\rtwo\rthree", true);
   queue.SendClipboard(Found(kIde), "second entry", true);
@@ -218,9 +247,6 @@ TEST_F(Queue, TheLastEntryLastsUntilItsKeysHaveArrived) {
   EXPECT_TRUE(queue.Empty());
   EXPECT_EQ(Take(), (std::vector<std::string>{"beep", "notice", "tick posted"}));
 }
-
-// Any window will do for the tests without a window system: their keyboard checks none.
-constexpr WindowHandle kIdeWindow = 42;
 
 // The Macro record buffer's four parameter fields, which each prompt overwrites.
 TEST(QueueParameters, EachEntryTypesTheValuesItsOwnPromptGave) {

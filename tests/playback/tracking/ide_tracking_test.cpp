@@ -29,9 +29,10 @@ struct FakeMain final : TrackedWindow {
   void SetClipboardButtonEnabled(bool e) override { clipboardEnabled = e; }
   void RebuildTree() override { log.push_back("rebuild"); }
   void RunOptions() override { log.push_back("options"); }
+  bool ModalWindowOpen() const override { return modal; }
 
   WindowHandle handle = 0;
-  bool minimized = false, clipboardEnabled = false;
+  bool minimized = false, clipboardEnabled = false, modal = false;
   Rect geometry{5, 5, 100, 200};
   std::string title, icon;
   std::vector<std::string> log;
@@ -169,6 +170,11 @@ TEST_F(Tracking, EmbedEditorAndOwnWindow) {
   ws.foreground = ownChild;  // the user works in Kwimp: nothing is rescanned
   tracker.ScanForeground(true);
   EXPECT_EQ(ctx.TargetWindow, embed);
+  const WindowHandle dialog = ws.Add(window_system::kNoWindow, "Qt", "About Kwimp !");
+  ws.SetProcess(dialog, fake::ScriptedWindowSystem::kThisProcess);
+  ws.foreground = dialog;  // nor in a window of its own outside the palette
+  tracker.ScanForeground(true);
+  EXPECT_EQ(ctx.TargetWindow, embed);
   ws.foreground = 999;  // and nothing changes while a macro is typed
   tracker.ScanForeground(false);
   EXPECT_EQ(ctx.TargetWindow, embed);
@@ -197,6 +203,20 @@ TEST_F(Tracking, TickMinimizesWithoutAnIdeAndComesBackWithIt) {
   ws.foreground = main.handle;  // Kwimp itself in front leaves the topmost band
   tracker.Tick([] { return true; });
   EXPECT_FALSE(ws.IsTopmost(main.handle));
+}
+
+TEST_F(Tracking, TickWaitsWhileOurOwnModalWindowIsOpen) {
+  ideRuns = false;
+  ws.foreground = ws.Add(window_system::kNoWindow, "Term", "bash");
+  main.modal = true;
+  tracker.Tick([] { return true; });
+  EXPECT_EQ(main.log, std::vector<std::string>{});
+  EXPECT_FALSE(main.minimized);
+  EXPECT_TRUE(ws.topmostChanges.empty());
+  main.modal = false;
+  tracker.Tick([] { return true; });
+  EXPECT_EQ(main.log, std::vector<std::string>{"options"});
+  EXPECT_TRUE(main.minimized);
 }
 
 }  // namespace
