@@ -12,7 +12,7 @@ constexpr int kAttempts = 3;
 constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
 
 template <class R>
-Numbering Number(Session& s, File file, Key idKey, R& buffer) {
+Numbering Number(Session& s, File file, Key idKey, R& buffer, const std::function<void()>& stamp) {
   const R prepared = buffer;
   for (;;) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -27,6 +27,7 @@ Numbering Number(Session& s, File file, Key idKey, R& buffer) {
       const std::int32_t id = code == kRecordNotAvailable ? 1 : buffer.id == kTop ? kTop : buffer.id + 1;
       buffer = prepared;
       buffer.id = id;
+      if (stamp) stamp();
       if (s.store.AddRecord(file) == kNoError) return Numbering::kStored;
     }
     if (s.warnings.StandardWarning(25) != msgbox::kRetry) return Numbering::kGaveUp;
@@ -35,9 +36,9 @@ Numbering Number(Session& s, File file, Key idKey, R& buffer) {
 
 }  // namespace
 
-Numbering NumberNewRecord(Session& session, File file) {
-  if (file == File::Macro) return Number(session, file, Key::McrIdKey, session.store.Macro());
-  return Number(session, File::Kind, Key::KndIdKey, session.store.Kind());
+Numbering NumberNewRecord(Session& session, File file, const std::function<void()>& stamp) {
+  if (file == File::Macro) return Number(session, file, Key::McrIdKey, session.store.Macro(), stamp);
+  return Number(session, File::Kind, Key::KndIdKey, session.store.Kind(), stamp);
 }
 
 }  // namespace kwimp::store
