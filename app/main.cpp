@@ -7,6 +7,8 @@
 #include "app/instance_service.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
+#include "editing/parms_in.h"
+#include "editing/update_macro.h"
 #include "mainwin/main_window.h"
 #include "platform/conversation.h"
 #include "platform/qt/qt_clipboard.h"
@@ -14,6 +16,7 @@
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_system.h"
 #include "playback/keys/store_key_table.h"
+#include "playback/stroke/expand_braces.h"
 #include "store/file_use.h"
 
 namespace {
@@ -32,8 +35,16 @@ int RunMainWindow(const std::string& programPath, bool optionsOnly) {
   qt::QtClipboard clipboard;
   x11::CanberraSound sound;
   playback::StoreKeyTable keys(store);
+  mainwin::WindowSeams seams;
+  seams.parmsIn = editing::AskParameters;
+  const auto expand = [&evaluator](std::string_view t) {
+    return stroke::ExpandBraces(t, [&evaluator](std::string_view e) { return evaluator.Evaluate(e); });
+  };
+  seams.updateMacro = [&](QWidget* parent) {
+    editing::RunUpdateMacro({session, box, expand, editing::AskParameters, {}}, parent);
+  };
   mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
-                                 [] { return conversation::IsOffered(kIdeService); }, {}};
+                                 [] { return conversation::IsOffered(kIdeService); }, seams};
   mainwin::RunMain(services, {programPath, optionsOnly});
   return 0;
 }

@@ -42,7 +42,7 @@ class Palette : public ::testing::Test {
     ide = windows.Add(window_system::kNoWindow, "ClaWin_Frame", "Clarion for Windows (APP.APP)");
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
     windows.foreground = ide;
-    seams.updateMacro = [this] { requests.push_back(app::Settings().requestCode); };
+    seams.updateMacro = [this](QWidget*) { requests.push_back(app::Settings().requestCode); };
     main = std::make_unique<Main>(
         MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [] { return true; }, seams},
         MainOptions{"/kwimp-test/palette", false});
