@@ -256,7 +256,16 @@ void UpdateMacroWindow::ShowWindow() {
   FillKinds();
   Display();
   name_->setFocus();
-  // An insert's prefilled name gets the caret after it; a change starts at the beginning.
+  PlaceNameCaret();
+  // Showing the dialog gives the name field a focus that selects its text; the caret is placed
+  // again after that.
+  caretPending_ = true;
+  name_->installEventFilter(this);
+}
+
+// An insert's prefilled name gets the caret after it; a change starts at the beginning.
+void UpdateMacroWindow::PlaceNameCaret() {
+  name_->deselect();
   name_->setCursorPosition(request_ == app::kInsertRecord ? static_cast<int>(name_->text().size()) : 0);
 }
 
@@ -429,6 +438,8 @@ void UpdateMacroWindow::RunTest() {
   const store::MacroRecord testCopy = m;
   if (s_.parmsIn) s_.parmsIn(playback::ParameterFieldsOf(m), s_.expand, this);
   m = testCopy;
+  // The form may have been shown again while the prompt's values were in the buffer.
+  Display();
 }
 
 void UpdateMacroWindow::PickKeycode() {
@@ -444,6 +455,12 @@ bool UpdateMacroWindow::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
     // After the press is done with: the picker is a modal window of its own.
     QMetaObject::invokeMethod(this, &UpdateMacroWindow::PickKeycode, Qt::QueuedConnection);
+    return true;
+  }
+  if (watched == name_ && event->type() == QEvent::FocusIn && caretPending_) {
+    caretPending_ = false;
+    name_->event(event);
+    PlaceNameCaret();
     return true;
   }
   if (watched == kinds_ && event->type() == QEvent::FocusIn) ReadKindOfRow(kinds_->currentRow());

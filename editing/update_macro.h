@@ -87,6 +87,7 @@ class UpdateMacroWindow final : public QDialog {
   bool NumberNewMacro();
   void DeleteWithRetries();
   void ShowWindow();
+  void PlaceNameCaret();
   void Display();
   void RefreshTest();
   void FillKinds();
@@ -110,6 +111,7 @@ class UpdateMacroWindow final : public QDialog {
   bool windowShown_ = false;
   bool stored_ = false;  // the insert's record was added at opening
   bool closeAtOnce_ = false;
+  bool caretPending_ = false;
 
   app::WindowFrame* frame_ = nullptr;
   QLineEdit* name_ = nullptr;
