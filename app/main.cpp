@@ -16,7 +16,6 @@
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_system.h"
 #include "playback/keys/store_key_table.h"
-#include "playback/stroke/expand_braces.h"
 #include "store/file_use.h"
 
 namespace {
@@ -37,11 +36,8 @@ int RunMainWindow(const std::string& programPath, bool optionsOnly) {
   playback::StoreKeyTable keys(store);
   mainwin::WindowSeams seams;
   seams.parmsIn = editing::AskParameters;
-  const auto expand = [&evaluator](std::string_view t) {
-    return stroke::ExpandBraces(t, [&evaluator](std::string_view e) { return evaluator.Evaluate(e); });
-  };
   seams.updateMacro = [&](QWidget* parent) {
-    editing::RunUpdateMacro({session, box, expand, editing::AskParameters, {}}, parent);
+    editing::RunUpdateMacro({session, box, evaluator, editing::AskParameters, {}}, parent);
   };
   mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
                                  [] { return conversation::IsOffered(kIdeService); }, seams};

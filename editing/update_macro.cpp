@@ -17,7 +17,9 @@
 #include "app/window_frame.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "playback/stroke/expand_braces.h"
 #include "store/errors.h"
+#include "store/field_registry.h"
 #include "store/numbering.h"
 #include "store/transactions.h"
 
@@ -197,6 +199,12 @@ int UpdateMacroWindow::Run() {
 bool UpdateMacroWindow::Opening() {
   for (File f : kFormFiles) s_.session.files.Take(f);
   filesOpened_ = true;
+  // The main window has the Macro and link fields bound to the same buffers already; the
+  // form adds the Kind declaration's for the preview of "Test".
+  for (auto& [name, getter] : store::FieldsOf(s_.session.store, File::Kind)) {
+    s_.evaluator.BindVariable(name, getter);
+    boundNames_.push_back(name);
+  }
   snapshot_ = s_.session.store.Macro();
   if (request_ == app::kInsertRecord) return NumberNewMacro();
   if (request_ == app::kDeleteRecord) {
@@ -436,7 +444,7 @@ void UpdateMacroWindow::SaveChange() {
 void UpdateMacroWindow::RunTest() {
   store::MacroRecord& m = s_.session.store.Macro();
   const store::MacroRecord testCopy = m;
-  if (s_.parmsIn) s_.parmsIn(playback::ParameterFieldsOf(m), s_.expand, this);
+  if (s_.parmsIn) s_.parmsIn(playback::ParameterFieldsOf(m), [this](std::string_view t) { return Expand(t); }, this);
   m = testCopy;
   // The form may have been shown again while the prompt's values were in the buffer.
   Display();
@@ -467,6 +475,16 @@ bool UpdateMacroWindow::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+// The user asked for the form: it takes the keyboard, even where the window manager would leave
+// the focus with the window that had it before the palette's button was pressed.
+void UpdateMacroWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QMetaObject::invokeMethod(this, [this] {
+    raise();
+    activateWindow();
+  }, Qt::QueuedConnection);
+}
+
 void UpdateMacroWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && windowShown_) Display();
@@ -475,6 +493,10 @@ void UpdateMacroWindow::changeEvent(QEvent* event) {
 void UpdateMacroWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   if (windowShown_) Display();
+}
+
+std::string UpdateMacroWindow::Expand(std::string_view text) {
+  return stroke::ExpandBraces(text, [this](std::string_view e) { return s_.evaluator.Evaluate(e); });
 }
 
 int UpdateMacroWindow::SelectedTabNumber() const {
@@ -491,6 +513,8 @@ void UpdateMacroWindow::Closing() {
   profile::Write(kSection, kTabKey, std::to_string(SelectedTabNumber()), profile::kSettingsFile);
   if (windowShown_) frame_->Close();
   if (response_ == app::kNoResponse) response_ = app::kRequestCancelled;
+  for (const std::string& name : boundNames_) s_.evaluator.Unbind(name);
+  boundNames_.clear();
 }
 
 FormResponse<store::MacroRecord> UpdateMacro(const FormRequest<store::MacroRecord>& request,

@@ -12,6 +12,7 @@
 
 #include "editing/record_form.h"
 #include "platform/message_box.h"
+#include "playback/expr/evaluator.h"
 #include "playback/parms_in/parms_in_model.h"
 #include "store/file_use.h"
 
@@ -31,7 +32,7 @@ namespace kwimp::editing {
 struct UpdateMacroServices {
   store::Session& session;
   msgbox::MessageBox& messageBox;  // the link errors' own boxes
-  playback::ExpandFn expand;       // the preview of "Test"
+  expr::Evaluator& evaluator;      // the preview of "Test" and the names the form adds to it
   // "Test": the parameter prompt for the fields, modal over the form; true for OK.
   std::function<bool(const playback::ParmsInFields&, const playback::ExpandFn&, QWidget* parent)> parmsIn;
   // The key-code picker on a right click in the stroke text: the picked key's name, if any.
@@ -69,6 +70,7 @@ class UpdateMacroWindow final : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -101,12 +103,14 @@ class UpdateMacroWindow final : public QDialog {
   void PickKeycode();
   void Closing();
   int SelectedTabNumber() const;
+  std::string Expand(std::string_view text);
 
   int request_;
   UpdateMacroServices s_;
   int response_ = app::kRequestCancelled;
   store::MacroRecord snapshot_;
   std::vector<KindRow> rows_;
+  std::vector<std::string> boundNames_;
   bool filesOpened_ = false;
   bool windowShown_ = false;
   bool stored_ = false;  // the insert's record was added at opening

@@ -109,7 +109,7 @@ class MacroForm : public ::testing::Test {
   }
 
   UpdateMacroServices Services() {
-    return {session, box, [](std::string_view t) { return std::string(t); }, AskParameters,
+    return {session, box, evaluator, AskParameters,
             [this](QWidget*) { return pickedKey; }};
   }
 
@@ -140,6 +140,7 @@ class MacroForm : public ::testing::Test {
   kwimp::testing::TempDir dir;
   store::Store store{dir.path()};
   fake::ScriptedMessageBox box;
+  expr::Evaluator evaluator;
   store::Session session{store, box, [](int) {}};
   std::optional<std::string> pickedKey;
   bool shown = false;
@@ -266,8 +267,11 @@ TEST_F(MacroForm, TestIsOfferedForLabelsWithShownStrokesAndLeavesTheFormsValues)
     EXPECT_EQ(store.Macro().default1, "Cust");
     EXPECT_EQ(form.LabelField(0)->text(), "N");
     EXPECT_EQ(form.DefaultField(0)->text(), "Cust");
+    // The kind's fields are names for the preview while the form is open.
+    EXPECT_TRUE(evaluator.Evaluate("KND:DESC").ok);
     form.CancelButton()->click();
   });
+  EXPECT_FALSE(evaluator.Evaluate("KND:DESC").ok);
 }
 
 TEST_F(MacroForm, KindsListSelectsTheKindUsedBeforeOnlyWhenLinked) {
