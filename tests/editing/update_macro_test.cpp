@@ -108,6 +108,19 @@ class MacroForm : public ::testing::Test {
     store.Macro().name = name;
   }
 
+  // A second process rewrites a macro's description; its exit code, 0 when it did.
+  int DescribeInAnotherProcess(const char* name, const char* desc) {
+    kwimp::testing::Child other([&](kwimp::testing::Child&) {
+      store::Store theirs(dir.path());
+      theirs.OpenFile(File::Macro);
+      theirs.Macro().name = name;
+      if (theirs.GetByKey(Key::McrKeyName) != store::kNoError) return 1;
+      theirs.Macro().desc = desc;
+      return theirs.PutRecord(File::Macro) == store::kNoError ? 0 : 2;
+    });
+    return other.ExitCode();
+  }
+
   UpdateMacroServices Services() {
     return {session, box, evaluator, AskParameters,
             [this](QWidget*) { return pickedKey; }};
@@ -205,15 +218,7 @@ TEST_F(MacroForm, ChangeWithoutEditsWritesNothing) {
   const int response = Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
     EXPECT_EQ(form.windowTitle(), "Record Will Be Changed  (Code/LOOP)");
     EXPECT_EQ(form.StrokeText()->toPlainText(), "LOOP\nEND");
-    kwimp::testing::Child other([&](kwimp::testing::Child&) {
-      store::Store mine(dir.path());
-      mine.OpenFile(File::Macro);
-      mine.Macro().name = "Code/LOOP";
-      if (mine.GetByKey(Key::McrKeyName) != store::kNoError) return 1;
-      mine.Macro().desc = "changed elsewhere";
-      return mine.PutRecord(File::Macro) == store::kNoError ? 0 : 2;
-    });
-    EXPECT_EQ(other.ExitCode(), 0);
+    EXPECT_EQ(DescribeInAnotherProcess("Code/LOOP", "changed elsewhere"), 0);
     form.OkButton()->click();
   });
   EXPECT_EQ(response, app::kRequestCompleted);
@@ -226,15 +231,7 @@ TEST_F(MacroForm, ChangeConflictingWithAnotherProcessShowsTheStoredValues) {
   const int response = Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
     form.DescText()->setFocus();
     QTest::keyClicks(form.DescText(), "mine");
-    kwimp::testing::Child other([&](kwimp::testing::Child&) {
-      store::Store mine(dir.path());
-      mine.OpenFile(File::Macro);
-      mine.Macro().name = "Code/LOOP";
-      if (mine.GetByKey(Key::McrKeyName) != store::kNoError) return 1;
-      mine.Macro().desc = "theirs";
-      return mine.PutRecord(File::Macro) == store::kNoError ? 0 : 2;
-    });
-    ASSERT_EQ(other.ExitCode(), 0);
+    ASSERT_EQ(DescribeInAnotherProcess("Code/LOOP", "theirs"), 0);
     form.OkButton()->click();
     EXPECT_EQ(Texts(), std::vector<std::string>{"This record was changed by another station."});
     EXPECT_TRUE(form.isVisible());
