@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <map>
 #include <set>
 #include <utility>
@@ -31,6 +32,20 @@ using store::Key;
 using Links = std::set<std::pair<int, int>>;  // (kind, macro)
 
 constexpr char kDuplicateName[] = "Adding this record creates a duplicate entry for the key:MCR:KeyName";
+
+// The scripted box, with a look at each request before it is answered.
+class WatchedBox final : public msgbox::MessageBox {
+ public:
+  explicit WatchedBox(fake::ScriptedMessageBox& box) : box_(box) {}
+  int Show(const msgbox::Request& request) override {
+    if (onShow) onShow(request);
+    return box_.Show(request);
+  }
+  std::function<void(const msgbox::Request&)> onShow;
+
+ private:
+  fake::ScriptedMessageBox& box_;
+};
 
 class MacroForm : public ::testing::Test {
  protected:
@@ -122,7 +137,7 @@ class MacroForm : public ::testing::Test {
   }
 
   UpdateMacroServices Services() {
-    return {session, box, evaluator, AskParameters,
+    return {session, watched, evaluator, AskParameters,
             [this](QWidget*) { return pickedKey; }};
   }
 
@@ -153,8 +168,9 @@ class MacroForm : public ::testing::Test {
   kwimp::testing::TempDir dir;
   store::Store store{dir.path()};
   fake::ScriptedMessageBox box;
+  WatchedBox watched{box};
   expr::Evaluator evaluator;
-  store::Session session{store, box, [](int) {}};
+  store::Session session{store, watched, [](int) {}};
   std::optional<std::string> pickedKey;
   bool shown = false;
 };
@@ -348,6 +364,58 @@ TEST_F(MacroForm, DeleteAfterConfirmationRemovesTheMacroAndItsLinks) {
   EXPECT_EQ(box.shown.at(0).caption, "Confirm Delete");
   EXPECT_EQ(Macros().count(1), 0u);
   EXPECT_TRUE(StoredLinks().empty());
+}
+
+// Another process holds the library's write lock through the first attempt; the user's "&Yes"
+// on the failure's question tries again once the lock is gone.
+TEST_F(MacroForm, AFailedDeleteOrChangeIsTriedAgainOnYes) {
+  struct Case {
+    int request;
+    int question;  // the catalogue message that offers another attempt
+    std::deque<int> answers;
+  };
+  const std::vector<Case> cases{{app::kDeleteRecord, 18, {msgbox::kOk, msgbox::kOk, msgbox::kYes}},
+                                {app::kChangeRecord, 16, {msgbox::kOk, msgbox::kYes}}};
+  for (const Case& c : cases) {
+    Select("Code/LOOP");
+    box.shown.clear();
+    box.answers = c.answers;
+    kwimp::testing::Child locker([&](kwimp::testing::Child& self) {
+      store::Store theirs(dir.path());
+      for (File f : {File::Macro, File::MacroKind}) theirs.OpenFile(f);
+      if (theirs.BeginTransaction(1, {File::Macro, File::MacroKind}) != store::kNoError) return 1;
+      self.Tell('l');
+      if (!self.Next(std::chrono::seconds(30))) return 2;
+      theirs.Rollback();
+      self.Tell('r');
+      return 0;
+    });
+    ASSERT_EQ(locker.Next(std::chrono::seconds(10)), 'l');
+    std::string question;
+    watched.onShow = [&](const msgbox::Request& r) {
+      if (!r.caption.starts_with("Record Update Error")) return;
+      question = r.caption;
+      locker.Tell('g');
+      EXPECT_EQ(locker.Next(std::chrono::seconds(10)), 'r');
+    };
+    const int response = Run(c.request, [&](UpdateMacroWindow& form) {
+      form.DescText()->setFocus();
+      QTest::keyClicks(form.DescText(), " edited");
+      form.OkButton()->click();
+    });
+    watched.onShow = nullptr;
+    EXPECT_EQ(locker.ExitCode(), 0);
+    EXPECT_EQ(response, app::kRequestCompleted) << c.question;
+    EXPECT_EQ(question, "Record Update Error") << c.question;
+    ASSERT_GE(box.shown.size(), 2u);
+    EXPECT_EQ(box.shown[box.shown.size() - 2].caption, "Transaction Framing Error") << c.question;
+    if (c.request == app::kDeleteRecord) {
+      EXPECT_EQ(Macros().count(1), 0u);
+    } else {
+      EXPECT_EQ(Macros().at(1).desc, " edited");
+    }
+    if (c.request == app::kDeleteRecord) AddMacro(1, "Code/LOOP", "LOOP\r\nEND");
+  }
 }
 
 TEST_F(MacroForm, ARightClickInTheStrokesTypesThePickedKeyAtTheCaret) {
