@@ -7,8 +7,11 @@
 #include "app/instance_service.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
+#include "editing/get_keycode.h"
 #include "editing/key_code_wait_window.h"
 #include "editing/kinds/browse_kinds.h"
+#include "editing/parms_in.h"
+#include "editing/update_macro.h"
 #include "mainwin/main_window.h"
 #include "platform/conversation.h"
 #include "platform/qt/qt_clipboard.h"
@@ -34,8 +37,14 @@ int RunMainWindow(const std::string& programPath, bool optionsOnly) {
   qt::QtClipboard clipboard;
   x11::CanberraSound sound;
   playback::StoreKeyTable keys(store);
+  mainwin::WindowSeams seams;
+  seams.parmsIn = editing::AskParameters;
+  seams.updateMacro = [&](QWidget* parent) {
+    const auto pickKeycode = [&session](QWidget* form) { return editing::GetKeycode(session, form); };
+    editing::RunUpdateMacro({session, box, evaluator, editing::AskParameters, pickKeycode}, parent);
+  };
   mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
-                                 [] { return conversation::IsOffered(kIdeService); }, {}};
+                                 [] { return conversation::IsOffered(kIdeService); }, seams};
   services.seams.importKeyCodes = [&session] {
     editing::KeyCodeWaitWindow wait(QApplication::activeWindow());  // owned by the palette
     editing::ImportKeyCodes(session, wait);

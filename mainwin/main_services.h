@@ -9,15 +9,20 @@
 #include "platform/sound.h"
 #include "platform/window_system.h"
 #include "playback/expr/evaluator.h"
+#include "playback/parms_in/parms_in_model.h"
 #include "playback/stroke/key_table.h"
 #include "store/file_use.h"
+
+class QWidget;
 
 namespace kwimp::mainwin {
 
 struct WindowSeams {
   std::function<void()> options;           // the Options window
   std::function<void()> browseKinds;       // the kinds browse
-  std::function<void()> updateMacro;       // the macro form, with the global request code set
+  std::function<void(QWidget* parent)> updateMacro;  // the macro form, with the global request code set
+  // The parameter prompt for the macro in the fields, modal over `parent`: true for OK.
+  std::function<bool(const playback::ParmsInFields&, const playback::ExpandFn&, QWidget* parent)> parmsIn;
   std::function<void()> importKeyCodes;    // the first-run import of the IDE's key codes
 };
 

@@ -23,7 +23,7 @@
 #include "platform/profile.h"
 #include "platform/termination.h"
 #include "platform/text.h"
-#include "playback/parms_in/parms_in.h"
+#include "playback/parms_in/parms_in_model.h"
 #include "playback/stroke/expand_braces.h"
 #include "playback/stroke/playback_step.h"
 #include "playback/stroke/stroke_names.h"
@@ -366,14 +366,9 @@ void Main::OnTreeFocus() {
 }
 
 bool Main::RunParmsIn() {
-  store::MacroRecord& m = s_.session.store.Macro();
-  playback::ParmsInFields fields;
-  fields.parameters = {&m.parm1, &m.parm2, &m.parm3, &m.parm4};
-  fields.defaults = {&m.default1, &m.default2, &m.default3, &m.default4};
-  fields.strokes = &m.strokes;
-  fields.showStrokes = m.showStrokes != 0;
-  playback::ParmsIn prompt(fields, [this](std::string_view t) { return Expand(t); }, this);
-  return prompt.Run() == app::kRequestCompleted;
+  if (!s_.seams.parmsIn) return false;
+  return s_.seams.parmsIn(playback::ParameterFieldsOf(s_.session.store.Macro()),
+                          [this](std::string_view t) { return Expand(t); }, this);
 }
 
 void Main::SendSelectedMacro() {
@@ -410,7 +405,7 @@ void Main::InsertChangeDelete(int request) {
     m.name = prefill;
   }
   app::Settings().requestCode = request;
-  if (s_.seams.updateMacro) s_.seams.updateMacro();
+  if (s_.seams.updateMacro) s_.seams.updateMacro(this);
   localResponse_ = app::Settings().responseCode;
   change_->setEnabled(false);
   delete_->setEnabled(false);

@@ -26,6 +26,8 @@ struct MacroRecord {
   std::uint8_t showStrokes = 0;
   std::int32_t id = 0;
   std::int32_t hotKeyCode = 0;
+
+  bool operator==(const MacroRecord&) const = default;
 };
 
 struct MacroKindRecord {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <csignal>
 #include <sstream>
@@ -373,6 +374,86 @@ TEST_F(PaletteEndToEnd, TypingAfterAMessageWaitsForTheIde) {
   EXPECT_TRUE(Eventually([&] { return IdeText() == "1after"; }, 10s)) << "the IDE received \"" << IdeText() << "\"";
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(IdeText(), "1after");  // MSG yields the button pressed
+}
+
+
+// The macro form from the palette: a macro added with a kind, typed into the IDE, changed and
+// deleted, each state as the library export shows it.
+class MacroFormEndToEnd : public PaletteEndToEnd {
+ protected:
+  // Clicks a point given in dialog units of a window `width` by `height` units large.
+  int ClickAt(WindowHandle w, int x, int y, int width, int height) {
+    const auto r = windows_->ScreenRect(w);
+    return Shell("xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(r.width * x / width) + " " +
+                 std::to_string(r.height * y / height) + " click 1");
+  }
+  // The palette's buttons: "Insert" 18, "Change" 34, "Delete" 50 across, all at 56 down.
+  int PressPaletteButton(WindowHandle palette, int left) { return ClickAt(palette, left + 8, 62, 82, 142); }
+
+  WindowHandle WaitForForm(const std::string& title) {
+    const WindowHandle form = FindWindow([&](const std::string& t) { return t == title; });
+    if (form != window_system::kNoWindow) Eventually([&] { return windows_->Foreground() == form; }, 10s);
+    std::this_thread::sleep_for(500ms);
+    return form;
+  }
+
+  // Every exported macro file, one after the other.
+  std::string Exported() {
+    const std::string out = dir_.File("export");
+    if (Shell(std::string(KWIMP_CLI) + " library export " + Quote(data_) + " " + Quote(out) + " --force >/dev/null") != 0)
+      return "export failed";
+    std::string all;
+    for (const auto& f : std::filesystem::directory_iterator(out + "/macros")) all += TempDir::Read(f.path().string());
+    return all;
+  }
+  static constexpr char kNew[] = "[macro]\nid = 7\nname = Tools/Echo\nkinds = 2\n";
+};
+
+TEST_F(MacroFormEndToEnd, InsertChangeAndDeleteAMacroFromThePalette) {
+  StartIde();
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+
+  // Insert: the name, two lines of strokes, the kind marked on its tab, OK.
+  ASSERT_EQ(PressPaletteButton(palette, 18), 0);
+  WindowHandle form = WaitForForm("Record Will Be Added  (New)");
+  ASSERT_NE(form, window_system::kNoWindow) << "the macro form did not open";
+  ASSERT_EQ(Shell("xdotool type --delay 20 Tools/Echo && xdotool key alt+s"), 0);
+  // The sheet: 4, 92, 312, 120 in a form of 320 by 236 units; the text fills its page.
+  ASSERT_EQ(ClickAt(form, 160, 160, 320, 236), 0);
+  ASSERT_EQ(Shell("xdotool type --delay 20 hello && xdotool key Return && xdotool type --delay 20 world"), 0);
+  // From the text back to the tabs, on to "Kind", and a click on its first row marks it.
+  ASSERT_EQ(Shell("xdotool key shift+Tab Right"), 0);
+  ASSERT_EQ(ClickAt(form, 100, 112, 320, 236), 0);
+  ASSERT_EQ(ClickAt(form, 183, 225, 320, 236), 0);  // "OK"
+  EXPECT_TRUE(Eventually([&] { return Exported().find(std::string(kNew) + "strokes <<<\nhello\nworld\n>>>") != std::string::npos; }, 10s))
+      << Exported();
+
+  // The tree holds the branch "Tools" after the five macros of the kind, and the new macro under
+  // it; the row after the branch is sent.
+  windows_->Activate(ideWindow_);
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(SendRow(palette, 6), 0);
+  EXPECT_TRUE(Eventually([&] { return IdeText() == "hello \nworld"; }, 10s)) << "the IDE received \"" << IdeText() << "\"";
+
+  // Change: the new macro is still selected; one more word at the end of the strokes.
+  ASSERT_EQ(PressPaletteButton(palette, 34), 0);
+  form = WaitForForm("Record Will Be Changed  (Tools/Echo)");
+  ASSERT_NE(form, window_system::kNoWindow) << "the macro form did not open for the change";
+  ASSERT_EQ(Shell("xdotool key alt+s"), 0);
+  ASSERT_EQ(ClickAt(form, 160, 160, 320, 236), 0);
+  ASSERT_EQ(Shell("xdotool key ctrl+End && xdotool type --delay 20 ' again'"), 0);
+  ASSERT_EQ(ClickAt(form, 183, 225, 320, 236), 0);
+  EXPECT_TRUE(Eventually([&] { return Exported().find(std::string(kNew) + "strokes <<<\nhello\nworld again\n>>>") != std::string::npos; }, 10s))
+      << Exported();
+
+  // Delete, confirmed on the box's "OK" (its default is "Cancel").
+  ASSERT_EQ(PressPaletteButton(palette, 50), 0);
+  const WindowHandle confirm = WaitForForm("Confirm Delete");
+  ASSERT_NE(confirm, window_system::kNoWindow) << "no confirmation";
+  ASSERT_EQ(Shell("xdotool key shift+Tab Return"), 0);
+  EXPECT_TRUE(Eventually([&] { return Exported().find("Tools/Echo") == std::string::npos; }, 10s)) << Exported();
+  EXPECT_NE(Exported().find("name = A counted loop"), std::string::npos);
 }
 
 }  // namespace

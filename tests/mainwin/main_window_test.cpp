@@ -57,7 +57,7 @@ class Palette : public ::testing::Test {
     ide = windows.Add(window_system::kNoWindow, "ClaWin_Frame", "Clarion for Windows (APP.APP)");
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
     windows.foreground = ideInFront ? ide : windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
-    seams.updateMacro = [this] { requests.push_back(app::Settings().requestCode); };
+    seams.updateMacro = [this](QWidget*) { requests.push_back(app::Settings().requestCode); };
     seams.options = [this] { ++optionsRuns; };
     seams.browseKinds = [this] {
       if (browseKinds) browseKinds();

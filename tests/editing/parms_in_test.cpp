@@ -1,4 +1,4 @@
-#include "playback/parms_in/parms_in.h"
+#include "editing/parms_in.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,10 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace kwimp::playback {
+namespace kwimp::editing {
+
+using playback::ExpandFn;
+using playback::ParmsInFields;
 namespace {
 
 struct MacroFields {
@@ -98,4 +101,4 @@ TEST_F(ParmsInTest, OkCompletesAndTheCloseBoxCancels) {
 }
 
 }  // namespace
-}  // namespace kwimp::playback
+}  // namespace kwimp::editing

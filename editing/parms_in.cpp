@@ -1,4 +1,4 @@
-#include "playback/parms_in/parms_in.h"
+#include "editing/parms_in.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -9,9 +9,8 @@
 
 #include "app/qt_text.h"
 #include "app/window_frame.h"
-#include "platform/text.h"
 
-namespace kwimp::playback {
+namespace kwimp::editing {
 namespace {
 
 // The designed window, in dialog units.
@@ -22,8 +21,8 @@ constexpr int kButtonTop = 160, kButtonWidth = 52, kButtonHeight = 14;
 
 }  // namespace
 
-ParmsIn::ParmsIn(ParmsInFields fields, ExpandFn expand, QWidget* parent)
-    : QDialog(parent), fields_(fields), expand_(std::move(expand)) {
+ParmsIn::ParmsIn(playback::ParmsInFields fields, playback::ExpandFn expand, QWidget* parent)
+    : QDialog(parent), model_(fields, std::move(expand)) {
   setObjectName("PARMSIN$WINDOW");
   setWindowTitle("Kwimp !");
   frame_ = new app::WindowFrame(this, "ParmsIn");
@@ -43,7 +42,7 @@ void ParmsIn::Build() {
   }
   for (int n = 0; n < 4; ++n) {
     entries_[n] = new QLineEdit(this);
-    entries_[n]->setMaxLength(kParameterEntryWidth);
+    entries_[n]->setMaxLength(playback::kParameterEntryWidth);
     frame_->Place(entries_[n], 189, kRowTop + n * kRowStep, kFieldWidth, kRowHeight);
     prompts_[n]->setBuddy(entries_[n]);
     connect(entries_[n], &QLineEdit::textChanged, this, &ParmsIn::TakeEntries);
@@ -64,35 +63,22 @@ void ParmsIn::Build() {
   frame_->Anchor(cancel_, app::kAnchorTop);
   frame_->Open();
 
-  QLineEdit* first = nullptr;
   for (int n = 0; n < 4; ++n) {
-    std::string* field = fields_.parameters[n];
-    const bool labelled = field && !text::TrimRight(*field).empty();
-    entries_[n]->setVisible(labelled);
-    if (labelled) {
-      prompts_[n]->setText(QString::fromStdString(std::string(text::TrimRight(*field))));
-      if (!first) first = entries_[n];
-    }
-  }
-  // Every parameter gets its default, shown or not.
-  for (int n = 0; n < 4; ++n) {
-    if (!fields_.parameters[n]) continue;
-    *fields_.parameters[n] = fields_.defaults[n] ? text::Fit(*fields_.defaults[n], kParameterWidth) : "";
+    entries_[n]->setVisible(model_.Asked(n));
+    prompts_[n]->setText(QString::fromStdString(model_.Label(n)));
     const QSignalBlocker quiet(entries_[n]);
-    entries_[n]->setText(QString::fromStdString(*fields_.parameters[n]));
+    entries_[n]->setText(QString::fromStdString(model_.Value(n)));
   }
-  preview_->setVisible(fields_.showStrokes);
+  preview_->setVisible(model_.PreviewShown());
   ShortenForHiddenRows();
-  if (first) first->setFocus();
+  if (model_.FirstAsked() >= 0) entries_[model_.FirstAsked()]->setFocus();
   TakeEntries();
 }
 
 void ParmsIn::ShortenForHiddenRows() {
   int removed = 0;
-  for (QWidget* control : {static_cast<QWidget*>(entries_[0]), static_cast<QWidget*>(entries_[1]),
-                           static_cast<QWidget*>(entries_[2]), static_cast<QWidget*>(entries_[3]),
-                           static_cast<QWidget*>(preview_)}) {
-    if (control->isVisibleTo(this)) continue;
+  for (int row : model_.HiddenRows()) {
+    const QWidget* control = row == playback::kPreviewRow ? static_cast<QWidget*>(preview_) : entries_[row];
     const int h = control->height();
     for (QWidget* moved : {static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_),
                            static_cast<QWidget*>(preview_)})
@@ -107,12 +93,8 @@ void ParmsIn::ShortenForHiddenRows() {
 }
 
 void ParmsIn::TakeEntries() {
-  for (int n = 0; n < 4; ++n) {
-    if (fields_.parameters[n] && entries_[n]->isVisibleTo(this))
-      *fields_.parameters[n] = text::Fit(entries_[n]->text().toStdString(), kParameterWidth);
-  }
-  if (fields_.showStrokes && fields_.strokes && expand_)
-    preview_->setPlainText(app::ShownText(expand_(text::TrimRight(*fields_.strokes))));
+  for (int n = 0; n < 4; ++n) model_.SetValue(n, entries_[n]->text().toStdString());
+  if (model_.PreviewShown()) preview_->setPlainText(app::ShownText(model_.Preview()));
 }
 
 int ParmsIn::Run() {
@@ -121,9 +103,14 @@ int ParmsIn::Run() {
   return response;
 }
 
+bool AskParameters(playback::ParmsInFields fields, playback::ExpandFn expand, QWidget* parent) {
+  ParmsIn prompt(fields, std::move(expand), parent);
+  return prompt.Run() == 1;
+}
+
 void ParmsIn::closeEvent(QCloseEvent* event) {
   setResult(2);
   QDialog::closeEvent(event);
 }
 
-}  // namespace kwimp::playback
+}  // namespace kwimp::editing

@@ -1,12 +1,11 @@
 #pragma once
 // ParmsIn: asks for a macro's parameter values just before it is typed, with a live preview of
-// the stroke text. It works on the parameter fields of the Macro record buffer directly, so
-// stroke expressions see the values under PARM1 to PARM4 while the user types.
+// the stroke text. The values and rules are the model's (playback/parms_in/parms_in_model.h);
+// this is the window around it.
 #include <QDialog>
 #include <array>
-#include <functional>
-#include <string>
-#include <string_view>
+
+#include "playback/parms_in/parms_in_model.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,24 +16,12 @@ namespace kwimp::app {
 class WindowFrame;
 }
 
-namespace kwimp::playback {
-
-inline constexpr std::size_t kParameterWidth = 80;
-inline constexpr int kParameterEntryWidth = 255;
-
-struct ParmsInFields {
-  std::array<std::string*, 4> parameters{};       // labels on the way in, values on the way out
-  std::array<const std::string*, 4> defaults{};
-  const std::string* strokes = nullptr;
-  bool showStrokes = false;
-};
-
-using ExpandFn = std::function<std::string(std::string_view)>;
+namespace kwimp::editing {
 
 class ParmsIn final : public QDialog {
   Q_OBJECT
  public:
-  ParmsIn(ParmsInFields fields, ExpandFn expand, QWidget* parent = nullptr);
+  ParmsIn(playback::ParmsInFields fields, playback::ExpandFn expand, QWidget* parent = nullptr);
   ~ParmsIn() override;
 
   // Runs modally; returns the response code: 1 for OK, 2 for anything else.
@@ -54,8 +41,7 @@ class ParmsIn final : public QDialog {
   void ShortenForHiddenRows();
   void TakeEntries();
 
-  ParmsInFields fields_;
-  ExpandFn expand_;
+  playback::ParmsInModel model_;
   app::WindowFrame* frame_ = nullptr;
   std::array<QLabel*, 4> prompts_{};
   std::array<QLineEdit*, 4> entries_{};
@@ -64,4 +50,7 @@ class ParmsIn final : public QDialog {
   QPushButton* cancel_ = nullptr;
 };
 
-}  // namespace kwimp::playback
+// The prompt for the parameters of the macro in `fields`, modal over `parent`: true for OK.
+bool AskParameters(playback::ParmsInFields fields, playback::ExpandFn expand, QWidget* parent);
+
+}  // namespace kwimp::editing

@@ -1,0 +1,535 @@
+#include "editing/update_macro.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/qt_text.h"
+#include "app/window_frame.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "playback/stroke/expand_braces.h"
+#include "store/errors.h"
+#include "store/field_registry.h"
+#include "store/numbering.h"
+#include "store/transactions.h"
+
+namespace kwimp::editing {
+namespace {
+
+using store::File;
+using store::Key;
+
+constexpr char kSection[] = "UpdateMacro";
+constexpr char kTabKey[] = "?Sheet1";
+// The numbers under which the tabs are remembered, in tab order.
+constexpr int kFirstTabNumber = 21, kTabNumberStep = 2, kTabCount = 3;
+
+constexpr std::size_t kNameWidth = 80, kFieldWidth = 80, kTextWidth = 2000;
+constexpr File kFormFiles[] = {File::Kind, File::Macro, File::MacroKind};
+
+// The designed window, in dialog units.
+constexpr int kWidth = 320, kHeight = 236;
+constexpr int kLeftColumn = 36, kDefaultColumn = 224, kDefaultWidth = 92, kFieldHeight = 12;
+constexpr int kRowTop = 32, kRowStep = 14;
+constexpr int kSheetTop = 92, kSheetHeight = 120, kButtonTop = 218, kButtonWidth = 50, kButtonHeight = 14;
+
+// Shows a record's text unless the control already shows it, so the caret stays where it is.
+void Show(QLineEdit* field, const std::string& value) {
+  const QString shown = QString::fromStdString(std::string(text::TrimRight(value)));
+  if (field->text() != shown) {
+    const QSignalBlocker quiet(field);
+    field->setText(shown);
+  }
+}
+
+void Show(QPlainTextEdit* box, const std::string& value) {
+  const QString shown = app::ShownText(std::string(text::TrimRight(value)));
+  if (box->toPlainText() != shown) {
+    const QSignalBlocker quiet(box);
+    box->setPlainText(shown);
+  }
+}
+
+QPlainTextEdit* TextOnPage(QTabWidget* sheet, const QString& tab, const QString& objectName) {
+  auto* page = new QWidget(sheet);
+  auto* box = new QPlainTextEdit(page);
+  box->setObjectName(objectName);
+  box->setFont(QFont("Courier New"));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(box);
+  sheet->addTab(page, tab);
+  return box;
+}
+
+}  // namespace
+
+UpdateMacroWindow::UpdateMacroWindow(int request, UpdateMacroServices services, QWidget* parent)
+    : QDialog(parent), request_(request), s_(std::move(services)) {
+  setObjectName("UPDATEMACRO$WINDOW");
+  setWindowTitle("Update the Macro File");
+  setModal(true);
+  frame_ = new app::WindowFrame(this, kSection);
+  Build();
+  BindFields();
+}
+
+UpdateMacroWindow::~UpdateMacroWindow() = default;
+
+void UpdateMacroWindow::Build() {
+  frame_->SetDesignedSize(kWidth, kHeight);
+  const auto label = [this](const QString& t, int x, int y, int w) {
+    auto* l = new QLabel(t, this);
+    frame_->Place(l, x, y + 2, w, 10);
+    return l;
+  };
+  const auto entry = [this](int x, int y, int w) {
+    auto* e = new QLineEdit(this);
+    e->setMaxLength(static_cast<int>(kFieldWidth));
+    frame_->Place(e, x, y, w, kFieldHeight);
+    return e;
+  };
+  // Created in tab order.
+  QLabel* nameLabel = label(tr("&Name:"), 4, 6, 30);
+  name_ = entry(kLeftColumn, 6, kDefaultColumn - kLeftColumn - 4);
+  name_->setMaxLength(static_cast<int>(kNameWidth));
+  nameLabel->setBuddy(name_);
+  QLabel* defaultsLabel = label(tr("Defaults"), kDefaultColumn, 18, kDefaultWidth);
+  showStrokes_ = new QCheckBox(tr("Show Strokes"), this);
+  frame_->Place(showStrokes_, kDefaultColumn, 6, kDefaultWidth, kFieldHeight);
+  std::array<QLabel*, 4> parmLabels{};
+  for (int n = 0; n < 4; ++n) parmLabels[n] = label(QString("Parm%1").arg(n + 1), 4, kRowTop + n * kRowStep, 30);
+  for (int n = 0; n < 4; ++n) labels_[n] = entry(kLeftColumn, kRowTop + n * kRowStep, kDefaultColumn - kLeftColumn - 4);
+  for (int n = 0; n < 4; ++n) defaults_[n] = entry(kDefaultColumn, kRowTop + n * kRowStep, kDefaultWidth);
+  const auto button = [this](const QString& t, int x) {
+    auto* b = new QPushButton(t, this);
+    b->setAutoDefault(false);
+    frame_->Place(b, x, kButtonTop, kButtonWidth, kButtonHeight);
+    return b;
+  };
+  ok_ = button(tr("OK"), kWidth - 3 * (kButtonWidth + 4));
+  ok_->setDefault(true);
+  cancel_ = button(tr("Cancel"), kWidth - 2 * (kButtonWidth + 4));
+  test_ = button(tr("Test"), kWidth - (kButtonWidth + 4));
+  sheet_ = new QTabWidget(this);
+  frame_->Place(sheet_, 4, kSheetTop, kWidth - 8, kSheetHeight);
+  desc_ = TextOnPage(sheet_, tr("Desc"), "desc");
+  strokes_ = TextOnPage(sheet_, tr("&Strokes"), "strokes");
+  strokes_->setToolTip(tr("Right click to insert a keycode"));
+  strokes_->setContextMenuPolicy(Qt::NoContextMenu);
+  strokes_->viewport()->installEventFilter(this);
+  auto* kindPage = new QWidget(sheet_);
+  kinds_ = new QListWidget(kindPage);
+  kinds_->setSelectionMode(QAbstractItemView::MultiSelection);
+  kinds_->setToolTip(tr("Desc"));
+  kinds_->installEventFilter(this);
+  auto* kindLayout = new QVBoxLayout(kindPage);
+  kindLayout->setContentsMargins(2, 2, 2, 2);
+  kindLayout->addWidget(kinds_);
+  sheet_->addTab(kindPage, tr("Kind"));
+
+  frame_->Anchor(name_, app::kAnchorWidth);
+  for (auto* l : labels_) frame_->Anchor(l, app::kAnchorWidth);
+  for (QWidget* w : {static_cast<QWidget*>(defaultsLabel), static_cast<QWidget*>(showStrokes_)})
+    frame_->Anchor(w, app::kAnchorLeft);
+  for (auto* d : defaults_) frame_->Anchor(d, app::kAnchorLeft);
+  for (auto* b : {ok_, cancel_, test_}) frame_->Anchor(b, app::kAnchorTop);
+  // The texts and the list fill their pages, so they follow the sheet.
+  frame_->Anchor(sheet_, app::kAnchorWidth | app::kAnchorHeight);
+}
+
+// The window's fields edit the Macro buffer in place; texts keep CR LF in the record.
+void UpdateMacroWindow::BindFields() {
+  store::MacroRecord& m = s_.session.store.Macro();
+  connect(name_, &QLineEdit::textChanged, this, [&m](const QString& t) { m.name = text::Fit(t.toStdString(), kNameWidth); });
+  connect(showStrokes_, &QCheckBox::clicked, this, [this, &m](bool on) {
+    m.showStrokes = on ? 1 : 0;
+    RefreshTest();
+  });
+  const std::array<std::string*, 4> parms{&m.parm1, &m.parm2, &m.parm3, &m.parm4};
+  const std::array<std::string*, 4> defs{&m.default1, &m.default2, &m.default3, &m.default4};
+  for (int n = 0; n < 4; ++n) {
+    std::string* parm = parms[n];
+    std::string* def = defs[n];
+    connect(labels_[n], &QLineEdit::textChanged, this, [this, parm](const QString& t) {
+      *parm = text::Fit(t.toStdString(), kFieldWidth);
+      RefreshTest();
+    });
+    connect(defaults_[n], &QLineEdit::textChanged, this, [def](const QString& t) { *def = text::Fit(t.toStdString(), kFieldWidth); });
+  }
+  connect(desc_, &QPlainTextEdit::textChanged, this, [this, &m] { m.desc = text::Fit(app::RecordText(desc_->toPlainText()), kTextWidth); });
+  connect(strokes_, &QPlainTextEdit::textChanged, this,
+          [this, &m] { m.strokes = text::Fit(app::RecordText(strokes_->toPlainText()), kTextWidth); });
+  connect(ok_, &QPushButton::clicked, this, &UpdateMacroWindow::Ok);
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    response_ = app::kRequestCancelled;
+    reject();
+  });
+  connect(test_, &QPushButton::clicked, this, &UpdateMacroWindow::RunTest);
+  connect(sheet_, &QTabWidget::currentChanged, this, [this] { Display(); });
+  connect(kinds_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            for (const QModelIndex& i : selected.indexes()) MarkChanged(i.row(), true);
+            for (const QModelIndex& i : deselected.indexes()) MarkChanged(i.row(), false);
+          });
+}
+
+int UpdateMacroWindow::Run() {
+  if (Opening()) {
+    ShowWindow();
+    if (closeAtOnce_) {
+      QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+    exec();
+  }
+  Closing();
+  return response_;
+}
+
+bool UpdateMacroWindow::Opening() {
+  for (File f : kFormFiles) s_.session.files.Take(f);
+  filesOpened_ = true;
+  // The main window has the Macro and link fields bound to the same buffers already; the
+  // form adds the Kind declaration's for the preview of "Test".
+  for (auto& [name, getter] : store::FieldsOf(s_.session.store, File::Kind)) {
+    s_.evaluator.BindVariable(name, getter);
+    boundNames_.push_back(name);
+  }
+  snapshot_ = s_.session.store.Macro();
+  if (request_ == app::kInsertRecord) return NumberNewMacro();
+  if (request_ == app::kDeleteRecord) {
+    DeleteWithRetries();
+    return false;
+  }
+  return true;
+}
+
+bool UpdateMacroWindow::NumberNewMacro() {
+  switch (store::NumberNewRecord(s_.session, File::Macro)) {
+    case store::Numbering::kStored:
+      stored_ = true;
+      return true;
+    case store::Numbering::kGaveUp:
+      return false;
+    case store::Numbering::kReadFailed:
+      s_.session.warnings.StandardWarning(35, "Macro");
+      closeAtOnce_ = true;
+      return true;
+  }
+  return false;
+}
+
+void UpdateMacroWindow::DeleteWithRetries() {
+  if (s_.session.warnings.StandardWarning(32) != msgbox::kOk) return;
+  for (;;) {
+    response_ = app::kRequestCancelled;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int result = store::DeleteMacroWithLinks(s_.session);
+    QApplication::restoreOverrideCursor();
+    if (result == 0) {
+      response_ = app::kRequestCompleted;
+      return;
+    }
+    if (s_.session.warnings.StandardWarning(18) != msgbox::kYes) return;
+  }
+}
+
+void UpdateMacroWindow::ShowWindow() {
+  const int number = static_cast<int>(app::ProfileNumber(profile::Read(kSection, kTabKey, "1", profile::kSettingsFile)));
+  const int tab = (number - kFirstTabNumber) / kTabNumberStep;
+  const bool named = number >= kFirstTabNumber && (number - kFirstTabNumber) % kTabNumberStep == 0 && tab < kTabCount;
+  {
+    const QSignalBlocker quiet(sheet_);
+    sheet_->setCurrentIndex(named ? tab : 0);
+  }
+  frame_->Open();
+  windowShown_ = true;
+  const store::MacroRecord& m = s_.session.store.Macro();
+  if (request_ == app::kInsertRecord) {
+    setWindowTitle("Record Will Be Added  (New)");
+  } else {
+    setWindowTitle(QString::fromStdString("Record Will Be Changed  (" + std::string(text::TrimRight(m.name)) + ")"));
+  }
+  RefreshTest();
+  FillKinds();
+  Display();
+  name_->setFocus();
+  PlaceNameCaret();
+  // Showing the dialog gives the name field a focus that selects its text; the caret is placed
+  // again after that.
+  caretPending_ = true;
+  name_->installEventFilter(this);
+}
+
+// An insert's prefilled name gets the caret after it; a change starts at the beginning.
+void UpdateMacroWindow::PlaceNameCaret() {
+  name_->deselect();
+  name_->setCursorPosition(request_ == app::kInsertRecord ? static_cast<int>(name_->text().size()) : 0);
+}
+
+void UpdateMacroWindow::Display() {
+  const store::MacroRecord& m = s_.session.store.Macro();
+  Show(name_, m.name);
+  {
+    const QSignalBlocker quiet(showStrokes_);
+    showStrokes_->setChecked(m.showStrokes == 1);
+  }
+  const std::array<const std::string*, 4> parms{&m.parm1, &m.parm2, &m.parm3, &m.parm4};
+  const std::array<const std::string*, 4> defs{&m.default1, &m.default2, &m.default3, &m.default4};
+  for (int n = 0; n < 4; ++n) {
+    Show(labels_[n], *parms[n]);
+    Show(defaults_[n], *defs[n]);
+  }
+  Show(desc_, m.desc);
+  Show(strokes_, m.strokes);
+  RefreshTest();
+}
+
+void UpdateMacroWindow::RefreshTest() {
+  const store::MacroRecord& m = s_.session.store.Macro();
+  bool labelled = false;
+  for (const std::string* p : {&m.parm1, &m.parm2, &m.parm3, &m.parm4}) labelled = labelled || !text::TrimRight(*p).empty();
+  test_->setEnabled(labelled && m.showStrokes == 1);
+}
+
+void UpdateMacroWindow::FillKinds() {
+  store::Store& st = s_.session.store;
+  std::string target(text::TrimRight(st.Kind().desc));
+  const QSignalBlocker quiet(kinds_->selectionModel());
+  kinds_->clearSelection();
+  kinds_->clear();
+  rows_.clear();
+  store::ListView view(st, Key::KndDescKey);
+  if (view.Open() != store::kNoError) {
+    s_.session.warnings.StandardWarning(36);
+  } else {
+    for (;;) {
+      const int code = view.ReadNext();
+      if (code == store::kRecordNotAvailable) break;
+      if (code != store::kNoError) {
+        s_.session.warnings.StandardWarning(35, "Kind");
+        closeAtOnce_ = true;
+        return;
+      }
+      const store::KindRecord& kind = st.Kind();
+      const std::string desc(text::TrimRight(kind.desc));
+      st.MacroKind() = {kind.id, st.Macro().id};
+      const bool linked = st.GetByKey(Key::MacroKindKey) == store::kNoError;
+      if (linked && target.empty()) target = desc;
+      if (!linked && text::Equal(target, desc)) target.clear();
+      rows_.push_back({desc, linked, kind.id, view.Position()});
+      auto* item = new QListWidgetItem(QString::fromStdString(desc), kinds_);
+      item->setSelected(linked);
+    }
+  }
+  if (rows_.empty()) {
+    st.Kind().desc.clear();
+    return;
+  }
+  st.Kind().desc = target;
+  if (target.empty()) return;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (text::Equal(rows_[r].desc, target)) {
+      kinds_->selectionModel()->setCurrentIndex(kinds_->model()->index(static_cast<int>(r), 0),
+                                                QItemSelectionModel::NoUpdate);
+      return;
+    }
+  }
+}
+
+void UpdateMacroWindow::ReadKindOfRow(int row) {
+  store::Store& st = s_.session.store;
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  if (st.ReadAtPosition(File::Kind, rows_[row].position) != store::kNoError) s_.session.warnings.Stop(st.Error());
+}
+
+void UpdateMacroWindow::MarkChanged(int row, bool marked) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  store::Store& st = s_.session.store;
+  rows_[row].marked = marked;
+  ReadKindOfRow(row);
+  st.MacroKind() = {st.Kind().id, st.Macro().id};
+  if (marked) {
+    if (st.AddRecord(File::MacroKind) != store::kNoError) ReportLinkError("Marking Add Error ");
+  } else if (st.GetByKey(Key::MacroKindKey) != store::kNoError) {
+    ReportLinkError("Unmarking Not Found Error ");
+  } else if (st.DeleteRecord(File::MacroKind) != store::kNoError) {
+    ReportLinkError("Unmarking Delete Error ");
+  }
+  ReadKindOfRow(row);
+}
+
+void UpdateMacroWindow::ReportLinkError(const char* title) {
+  store::Store& st = s_.session.store;
+  const auto trimmed = [](const std::string& t) { return std::string(text::TrimRight(t)); };
+  msgbox::Request error;
+  error.text = title + std::to_string(st.ErrorCode()) + ": " + trimmed(st.Error()) + " /" +
+               trimmed(st.FileName(File::MacroKind)) + " /" + std::to_string(st.OwnErrorCode()) + " - " +
+               trimmed(st.OwnError());
+  error.caption = "Error";
+  error.icon = msgbox::Icon::kError;
+  s_.messageBox.Show(error);
+  msgbox::Request ids;
+  ids.text = "Kind id:" + std::to_string(st.Kind().id) + "  Macro Id:" + std::to_string(st.Macro().id);
+  s_.messageBox.Show(ids);
+}
+
+void UpdateMacroWindow::Ok() {
+  if (request_ == app::kInsertRecord) {
+    SaveInsert();
+  } else {
+    SaveChange();
+  }
+}
+
+void UpdateMacroWindow::SaveInsert() {
+  store::Store& st = s_.session.store;
+  const int code = st.PutRecord(File::Macro);
+  if (code == store::kNoError) {
+    response_ = app::kRequestCompleted;
+    accept();
+    return;
+  }
+  if (code == store::kDuplicateKey) {
+    for (const auto& [key, name] : {std::pair{Key::McrKeyName, "MCR:KeyName"}, std::pair{Key::McrIdKey, "MCR:IdKey"},
+                                    std::pair{Key::McrHotKey, "MCR:HotKey"}}) {
+      if (st.IsDuplicate(key)) {
+        s_.session.warnings.StandardWarning(24, name);
+        break;
+      }
+    }
+  } else {
+    s_.session.warnings.StandardWarning(14);
+  }
+  name_->setFocus();
+}
+
+void UpdateMacroWindow::SaveChange() {
+  for (;;) {
+    response_ = app::kRequestCancelled;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool changed = !(s_.session.store.Macro() == snapshot_);
+    const int result = changed ? store::SaveMacroChange(s_.session) : 0;
+    QApplication::restoreOverrideCursor();
+    if (result == 0) {
+      response_ = app::kRequestCompleted;
+      accept();
+      return;
+    }
+    if (result == 1) {
+      const int answer = s_.session.warnings.StandardWarning(16);
+      if (answer == msgbox::kYes) continue;
+      if (answer == msgbox::kNo) {
+        reject();
+        return;
+      }
+    }
+    // Cancelled, or another process changed the record: the buffer is shown as it now stands.
+    Display();
+    name_->setFocus();
+    return;
+  }
+}
+
+void UpdateMacroWindow::RunTest() {
+  store::MacroRecord& m = s_.session.store.Macro();
+  const store::MacroRecord testCopy = m;
+  if (s_.parmsIn) s_.parmsIn(playback::ParameterFieldsOf(m), [this](std::string_view t) { return Expand(t); }, this);
+  m = testCopy;
+  // The form may have been shown again while the prompt's values were in the buffer.
+  Display();
+}
+
+void UpdateMacroWindow::PickKeycode() {
+  if (!s_.getKeycode) return;
+  const std::optional<std::string> name = s_.getKeycode(this);
+  if (!name) return;
+  strokes_->setFocus();
+  strokes_->textCursor().insertText(QString::fromStdString("{" + *name + "}"));
+}
+
+bool UpdateMacroWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == strokes_->viewport() && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    // After the press is done with: the picker is a modal window of its own.
+    QMetaObject::invokeMethod(this, &UpdateMacroWindow::PickKeycode, Qt::QueuedConnection);
+    return true;
+  }
+  if (watched == name_ && event->type() == QEvent::FocusIn && caretPending_) {
+    caretPending_ = false;
+    name_->event(event);
+    PlaceNameCaret();
+    return true;
+  }
+  if (watched == kinds_ && event->type() == QEvent::FocusIn) ReadKindOfRow(kinds_->currentRow());
+  return QDialog::eventFilter(watched, event);
+}
+
+// The user asked for the form: it takes the keyboard, even where the window manager would leave
+// the focus with the window that had it before the palette's button was pressed.
+void UpdateMacroWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QMetaObject::invokeMethod(this, [this] {
+    raise();
+    activateWindow();
+  }, Qt::QueuedConnection);
+}
+
+void UpdateMacroWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && windowShown_) Display();
+}
+
+void UpdateMacroWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (windowShown_) Display();
+}
+
+std::string UpdateMacroWindow::Expand(std::string_view text) {
+  return stroke::ExpandBraces(text, [this](std::string_view e) { return s_.evaluator.Evaluate(e); });
+}
+
+int UpdateMacroWindow::SelectedTabNumber() const {
+  return kFirstTabNumber + kTabNumberStep * (windowShown_ ? sheet_->currentIndex() : 0);
+}
+
+void UpdateMacroWindow::Closing() {
+  if (request_ == app::kInsertRecord && stored_ && windowShown_ && response_ == app::kRequestCancelled)
+    store::DeleteMacroWithLinks(s_.session);
+  if (filesOpened_) {
+    for (File f : kFormFiles) s_.session.files.Give(f);
+    filesOpened_ = false;
+  }
+  profile::Write(kSection, kTabKey, std::to_string(SelectedTabNumber()), profile::kSettingsFile);
+  if (windowShown_) frame_->Close();
+  if (response_ == app::kNoResponse) response_ = app::kRequestCancelled;
+  for (const std::string& name : boundNames_) s_.evaluator.Unbind(name);
+  boundNames_.clear();
+}
+
+FormResponse<store::MacroRecord> UpdateMacro(const FormRequest<store::MacroRecord>& request,
+                                             const UpdateMacroServices& services, QWidget* parent) {
+  store::MacroRecord& buffer = services.session.store.Macro();
+  buffer = request.record;
+  UpdateMacroWindow form(request.request, services, parent);
+  const int response = form.Run();
+  return {response, buffer};
+}
+
+void RunUpdateMacro(const UpdateMacroServices& services, QWidget* parent) {
+  RunRecordForm([&](const FormRequest<store::MacroRecord>& r) { return UpdateMacro(r, services, parent); },
+                services.session.store.Macro());
+  app::Settings().requestCode = app::kNoRequest;
+}
+
+}  // namespace kwimp::editing
