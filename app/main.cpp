@@ -8,6 +8,7 @@
 #include "app/qt_message_box.h"
 #include "app/startup.h"
 #include "mainwin/main_window.h"
+#include "options/options_window.h"
 #include "platform/conversation.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/x11/canberra_sound.h"
@@ -21,7 +22,7 @@ namespace {
 // The IDE offers this conversation while it runs.
 constexpr char kIdeService[] = "ClarionWin";
 
-int RunMainWindow(const std::string& programPath, bool optionsOnly) {
+int RunMainWindow(const std::string& programPath, const kwimp::app::CommandLine& cmd) {
   using namespace kwimp;
   store::Store store;
   app::QtMessageBox box;
@@ -34,7 +35,10 @@ int RunMainWindow(const std::string& programPath, bool optionsOnly) {
   playback::StoreKeyTable keys(store);
   mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
                                  [] { return conversation::IsOffered(kIdeService); }, {}};
-  mainwin::RunMain(services, {programPath, optionsOnly});
+  options::OptionsServices optionsServices{session, app::Settings(), services.ideServiceOffered, {}, {},
+                                           cmd.HasSwitch("X")};
+  services.seams.options = [&optionsServices] { return options::RunOptions(optionsServices); };
+  mainwin::RunMain(services, {programPath, cmd.HasSwitch("O")});
   return 0;
 }
 
@@ -50,6 +54,6 @@ int main(int argc, char** argv) {
   kwimp::app::StartupSteps steps;
   steps.changeDirectory = [](const std::string& dir) { return chdir(dir.c_str()) == 0; };
   steps.handOver = [&] { return kwimp::app::HandOverToRunningInstance(programPath); };
-  steps.runMain = [&] { return RunMainWindow(programPath, cmd.HasSwitch("O")); };
+  steps.runMain = [&] { return RunMainWindow(programPath, cmd); };
   return kwimp::app::RunStartup(cmd, steps);
 }

@@ -15,7 +15,7 @@
 namespace kwimp::mainwin {
 
 struct WindowSeams {
-  std::function<void()> options;           // the Options window
+  std::function<bool()> options;           // the Options window; true after its "Exit"
   std::function<void()> browseKinds;       // the kinds browse
   std::function<void()> updateMacro;       // the macro form, with the global request code set
   std::function<void()> importKeyCodes;    // the first-run import of the IDE's key codes

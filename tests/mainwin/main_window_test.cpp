@@ -58,7 +58,10 @@ class Palette : public ::testing::Test {
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
     windows.foreground = ideInFront ? ide : windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
     seams.updateMacro = [this] { requests.push_back(app::Settings().requestCode); };
-    seams.options = [this] { ++optionsRuns; };
+    seams.options = [this] {
+      ++optionsRuns;
+      return false;
+    };
     main = std::make_unique<Main>(
         MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [this] { return ideRuns; },
                      seams},
