@@ -32,6 +32,7 @@ GeneralPage::GeneralPage(app::ProcessSettings& settings, std::function<void()> z
   cw20Hook_ = new QCheckBox(tr("Integrated Into CW20 IDE Menu"), this);
   cw20Hook_->setToolTip(tr("Add/Remove IDE Menu Hooks"));
   reset_ = new QPushButton(tr("Reset Window Positions"), this);
+  reset_->setAutoDefault(false);  // Enter accepts a field; it must not open the reset menu
   note_ = new QLabel(tr(kIdeNote), this);
   note_->setWordWrap(true);
   note_->hide();

@@ -35,6 +35,7 @@ QString Shown(const std::string& s) { return QString::fromStdString(std::string(
 QPushButton* Button(QWidget* parent, const char* text, const char* tip) {
   auto* b = new QPushButton(QObject::tr(text), parent);
   b->setToolTip(QObject::tr(tip));
+  b->setAutoDefault(false);  // Enter in a field of the other tab is no Insert
   return b;
 }
 
