@@ -60,7 +60,7 @@ class Palette : public ::testing::Test {
     seams.updateMacro = [this] { requests.push_back(app::Settings().requestCode); };
     seams.options = [this] {
       ++optionsRuns;
-      return false;
+      return optionsExit;
     };
     main = std::make_unique<Main>(
         MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [this] { return ideRuns; },
@@ -114,6 +114,7 @@ class Palette : public ::testing::Test {
   WindowSeams seams;
   std::vector<int> requests;
   int optionsRuns = 0;
+  bool optionsExit = false;  // the Options window was left through its "Exit"
   std::string startMessages;  // what the palette wrote to standard error while it opened
   bool ideRuns = true;
   window_system::WindowHandle ide = 0;
@@ -318,6 +319,17 @@ TEST_F(Palette, TheEndOfTheSessionClosesOurModalWindowsAndThePalette) {
   about.exec();
   QApplication::processEvents();
   EXPECT_FALSE(boxStayed) << "the box would keep the program running";
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_FALSE(store.IsOpen(File::Macro));
+}
+
+TEST_F(Palette, ExitInTheOptionsWindowClosesThePaletteAndCloseDoesNot) {
+  main->RunOptions();
+  QApplication::processEvents();
+  EXPECT_TRUE(main->isVisible());
+  optionsExit = true;
+  main->RunOptions();
+  QApplication::processEvents();
   EXPECT_FALSE(main->isVisible());
   EXPECT_FALSE(store.IsOpen(File::Macro));
 }
