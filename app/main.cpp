@@ -10,9 +10,11 @@
 #include "editing/get_keycode.h"
 #include "editing/key_code_wait_window.h"
 #include "editing/kinds/browse_kinds.h"
+#include "editing/kinds/update_kind.h"
 #include "editing/parms_in.h"
 #include "editing/update_macro.h"
 #include "mainwin/main_window.h"
+#include "options/options_window.h"
 #include "platform/conversation.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/x11/canberra_sound.h"
@@ -26,7 +28,7 @@ namespace {
 // The IDE offers this conversation while it runs.
 constexpr char kIdeService[] = "ClarionWin";
 
-int RunMainWindow(const std::string& programPath, bool optionsOnly) {
+int RunMainWindow(const std::string& programPath, const kwimp::app::CommandLine& cmd) {
   using namespace kwimp;
   store::Store store;
   app::QtMessageBox box;
@@ -51,7 +53,16 @@ int RunMainWindow(const std::string& programPath, bool optionsOnly) {
   };
   // Over the palette, which is the active window when its button is pressed.
   services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box}, QApplication::activeWindow()); };
-  mainwin::RunMain(services, {programPath, optionsOnly});
+  // The kind form over the Options window, which is the active window when its buttons are pressed.
+  const auto updateKind = [&](int request, store::KindRecord& kind) {
+    const auto answer = editing::RunUpdateKind({session, box}, {request, kind}, QApplication::activeWindow());
+    kind = answer.record;
+    return answer.response;
+  };
+  options::OptionsServices optionsServices{session, app::Settings(), services.ideServiceOffered, {}, updateKind,
+                                           cmd.HasSwitch("X")};
+  services.seams.options = [&optionsServices] { return options::RunOptions(optionsServices); };
+  mainwin::RunMain(services, {programPath, cmd.HasSwitch("O")});
   return 0;
 }
 
@@ -67,6 +78,6 @@ int main(int argc, char** argv) {
   kwimp::app::StartupSteps steps;
   steps.changeDirectory = [](const std::string& dir) { return chdir(dir.c_str()) == 0; };
   steps.handOver = [&] { return kwimp::app::HandOverToRunningInstance(programPath); };
-  steps.runMain = [&] { return RunMainWindow(programPath, cmd.HasSwitch("O")); };
+  steps.runMain = [&] { return RunMainWindow(programPath, cmd); };
   return kwimp::app::RunStartup(cmd, steps);
 }

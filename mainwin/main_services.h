@@ -18,7 +18,7 @@ class QWidget;
 namespace kwimp::mainwin {
 
 struct WindowSeams {
-  std::function<void()> options;           // the Options window
+  std::function<bool()> options;           // the Options window; true after its "Exit"
   std::function<void()> browseKinds;       // the kinds browse
   std::function<void(QWidget* parent)> updateMacro;  // the macro form, with the global request code set
   // The parameter prompt for the macro in the fields, modal over `parent`: true for OK.

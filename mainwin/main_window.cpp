@@ -483,7 +483,11 @@ void Main::ShowAbout() {
 }
 
 void Main::RunOptions() {
-  if (s_.seams.options) s_.seams.options();
+  // "Exit" in the Options window ends the program the way our own "Exit" does.
+  if (s_.seams.options && s_.seams.options()) {
+    localResponse_ = app::kRequestCancelled;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
 }
 
 void Main::Restore() {

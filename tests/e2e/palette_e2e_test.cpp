@@ -58,13 +58,14 @@ class PaletteEndToEnd : public ::testing::Test {
     ASSERT_TRUE(windows_->Connected());
   }
 
-  WindowHandle FindWindow(const std::function<bool(const std::string&)>& title) {
+  WindowHandle FindWindow(const std::function<bool(const std::string&)>& title,
+                          std::chrono::milliseconds timeout = 20s) {
     WindowHandle found = window_system::kNoWindow;
     Eventually([&] {
       for (WindowHandle w : windows_->TopLevelWindows())
         if (title(windows_->Title(w))) found = w;
       return found != window_system::kNoWindow;
-    }, 20s);
+    }, timeout);
     return found;
   }
 
@@ -406,7 +407,7 @@ class MacroFormEndToEnd : public PaletteEndToEnd {
     for (const auto& f : std::filesystem::directory_iterator(out + "/macros")) all += TempDir::Read(f.path().string());
     return all;
   }
-  static constexpr char kNew[] = "[macro]\nid = 7\nname = Tools/Echo\nkinds = 2\n";
+  static constexpr char kNew[] = "[macro]\nid = 8\nname = Tools/Echo\nkinds = 2\n";
 };
 
 TEST_F(MacroFormEndToEnd, InsertChangeAndDeleteAMacroFromThePalette) {
@@ -429,11 +430,11 @@ TEST_F(MacroFormEndToEnd, InsertChangeAndDeleteAMacroFromThePalette) {
   EXPECT_TRUE(Eventually([&] { return Exported().find(std::string(kNew) + "strokes <<<\nhello\nworld\n>>>") != std::string::npos; }, 10s))
       << Exported();
 
-  // The tree holds the branch "Tools" after the five macros of the kind, and the new macro under
+  // The tree holds the branch "Tools" after the six macros of the kind, and the new macro under
   // it; the row after the branch is sent.
   windows_->Activate(ideWindow_);
   std::this_thread::sleep_for(1s);
-  ASSERT_EQ(SendRow(palette, 6), 0);
+  ASSERT_EQ(SendRow(palette, 7), 0);
   EXPECT_TRUE(Eventually([&] { return IdeText() == "hello \nworld"; }, 10s)) << "the IDE received \"" << IdeText() << "\"";
 
   // Change: the new macro is still selected; one more word at the end of the strokes.
@@ -454,6 +455,28 @@ TEST_F(MacroFormEndToEnd, InsertChangeAndDeleteAMacroFromThePalette) {
   ASSERT_EQ(Shell("xdotool key shift+Tab Return"), 0);
   EXPECT_TRUE(Eventually([&] { return Exported().find("Tools/Echo") == std::string::npos; }, 10s)) << Exported();
   EXPECT_NE(Exported().find("name = A counted loop"), std::string::npos);
+}
+
+// "/O" shows only the Options window; the name accepted there is what {ME} types in the next run.
+TEST_F(PaletteEndToEnd, TheNameSetInOptionsIsTypedByTheNextMacro) {
+  kwimp_ = ChildProcess({KWIMP_PROGRAM, data_, "/O"});
+  const WindowHandle options = FindWindow([](const std::string& t) { return t == "Kwimp Options"; });
+  ASSERT_NE(options, window_system::kNoWindow) << "/O did not show the Options window";
+  EXPECT_EQ(FindWindow([](const std::string& t) { return t.starts_with("Kwimp on") || t == "Kwimp !"; }, 1s),
+            window_system::kNoWindow) << "the palette showed too";
+  windows_->Activate(options);
+  ASSERT_TRUE(Eventually([&] { return windows_->Foreground() == options; }, 5s));
+  ASSERT_EQ(Shell("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 'Ann Lee' && xdotool key Return"), 0);
+  ASSERT_TRUE(Eventually([] { return profile::Read("Identification", "Me", "", profile::kSettingsFile) == "Ann Lee"; }, 5s))
+      << "kwimp.ini holds \"" << profile::Read("Identification", "Me", "", profile::kSettingsFile) << "\"";
+  ASSERT_EQ(Shell("xdotool key Escape"), 0);
+  ASSERT_TRUE(Eventually([&] { return !kwimp_.Running(); }, 10s)) << "closing the Options window did not end /O";
+
+  StartIde();
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+  ASSERT_EQ(SendRow(palette, 5), 0);
+  EXPECT_TRUE(Eventually([&] { return IdeText() == "by Ann Lee."; }, 10s)) << "the IDE received \"" << IdeText() << "\"";
 }
 
 }  // namespace

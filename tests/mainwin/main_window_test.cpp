@@ -58,7 +58,10 @@ class Palette : public ::testing::Test {
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
     windows.foreground = ideInFront ? ide : windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
     seams.updateMacro = [this](QWidget*) { requests.push_back(app::Settings().requestCode); };
-    seams.options = [this] { ++optionsRuns; };
+    seams.options = [this] {
+      ++optionsRuns;
+      return optionsExit;
+    };
     seams.browseKinds = [this] {
       if (browseKinds) browseKinds();
     };
@@ -114,6 +117,7 @@ class Palette : public ::testing::Test {
   WindowSeams seams;
   std::vector<int> requests;
   int optionsRuns = 0;
+  bool optionsExit = false;  // the Options window was left through its "Exit"
   std::string startMessages;  // what the palette wrote to standard error while it opened
   bool ideRuns = true;
   std::function<void()> browseKinds;
@@ -319,6 +323,17 @@ TEST_F(Palette, TheEndOfTheSessionClosesOurModalWindowsAndThePalette) {
   about.exec();
   QApplication::processEvents();
   EXPECT_FALSE(boxStayed) << "the box would keep the program running";
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_FALSE(store.IsOpen(File::Macro));
+}
+
+TEST_F(Palette, ExitInTheOptionsWindowClosesThePaletteAndCloseDoesNot) {
+  main->RunOptions();
+  QApplication::processEvents();
+  EXPECT_TRUE(main->isVisible());
+  optionsExit = true;
+  main->RunOptions();
+  QApplication::processEvents();
   EXPECT_FALSE(main->isVisible());
   EXPECT_FALSE(store.IsOpen(File::Macro));
 }

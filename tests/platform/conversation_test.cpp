@@ -50,7 +50,9 @@ TEST_F(Conversation, AcceptsOnlyTheExactCommand) {
   EXPECT_TRUE(IsOffered("/OPT/KWIMP/KWIMP"));
   for (const char* ignored : {"infront", "INFRONT ", "INFRONT\n", "", "OTHER"})
     EXPECT_TRUE(Send("/OPT/KWIMP/KWIMP", ignored));
-  EXPECT_TRUE(Send("/OPT/KWIMP/KWIMP", std::string(100000, 'x')));  // oversized: read no further
+  // Oversized: the service reads no further and hangs up, so the sender may see its write cut
+  // off (its result is no concern here); the service must go on serving.
+  Send("/OPT/KWIMP/KWIMP", std::string(100000, 'x'));
   EXPECT_TRUE(Send("/OPT/KWIMP/KWIMP", "INFRONT"));
   EXPECT_EQ(Received(1), std::vector<std::string>{"INFRONT"});
   std::this_thread::sleep_for(std::chrono::milliseconds(50));

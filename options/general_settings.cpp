@@ -1,0 +1,41 @@
+#include "options/general_settings.h"
+
+#include "platform/profile.h"
+#include "platform/text.h"
+
+namespace kwimp::options {
+namespace {
+
+constexpr char kIdentification[] = "Identification";
+constexpr char kModifiers[] = "Modifiers";
+
+}  // namespace
+
+void LoadMe(app::ProcessSettings& s) {
+  std::string me = profile::Read(kIdentification, "Me", "", profile::kSettingsFile);
+  if (me.empty()) me = profile::Read("User", "Name", "", s.clarion4IniPath);
+  if (me.empty()) me = profile::Read("User", "Name", "", s.cw20IniPath);
+  SaveMe(s, me);
+}
+
+void LoadPrefixAndSuffix(app::ProcessSettings& s) {
+  s.prefix = text::Fit(profile::Read(kModifiers, "Prefix", "", profile::kSettingsFile), app::kModifierWidth);
+  s.suffix = text::Fit(profile::Read(kModifiers, "Suffix", kSuffixDefault, profile::kSettingsFile), app::kModifierWidth);
+}
+
+void SaveMe(app::ProcessSettings& s, const std::string& value) {
+  s.me = text::Fit(value, app::kMeWidth);
+  profile::Write(kIdentification, "Me", s.me, profile::kSettingsFile);
+}
+
+void SavePrefix(app::ProcessSettings& s, const std::string& value) {
+  s.prefix = text::Fit(value, app::kModifierWidth);
+  profile::Write(kModifiers, "Prefix", s.prefix, profile::kSettingsFile);
+}
+
+void SaveSuffix(app::ProcessSettings& s, const std::string& value) {
+  s.suffix = text::Fit(value, app::kModifierWidth);
+  profile::Write(kModifiers, "Suffix", s.suffix, profile::kSettingsFile);
+}
+
+}  // namespace kwimp::options

@@ -1,0 +1,135 @@
+#include "options/pages/kinds_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/settings.h"
+#include "platform/text.h"
+
+namespace kwimp::options {
+namespace {
+
+constexpr int kDisabledRole = Qt::UserRole + 1;
+
+// A disabled kind keeps its grey when selected: the bar is grey instead of the highlight.
+class KindRowDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.data(kDisabledRole).toBool()) return;
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+      option->palette.setColor(group, QPalette::Highlight, kDisabledKindColour);
+  }
+};
+
+QString Shown(const std::string& s) { return QString::fromStdString(std::string(text::TrimRight(s))); }
+
+QPushButton* Button(QWidget* parent, const char* text, const char* tip) {
+  auto* b = new QPushButton(QObject::tr(text), parent);
+  b->setToolTip(QObject::tr(tip));
+  b->setAutoDefault(false);  // Enter in a field of the other tab is no Insert
+  return b;
+}
+
+}  // namespace
+
+KindsPage::KindsPage(store::Session& session, UpdateKindFn updateKind, QWidget* parent)
+    : QWidget(parent), session_(session), updateKind_(std::move(updateKind)) {
+  list_ = new QTreeWidget(this);
+  list_->setColumnCount(2);
+  list_->setHeaderLabels({tr("Desc"), tr("Ext")});
+  list_->setRootIsDecorated(false);
+  list_->setItemDelegate(new KindRowDelegate(list_));
+  list_->header()->setStretchLastSection(true);
+  list_->installEventFilter(this);
+  insert_ = Button(this, "&Insert", "Inserts a new one");
+  change_ = Button(this, "&Change", "Changes the selection with a different one");
+  delete_ = Button(this, "&Delete", "Deletes the selection");
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {insert_, change_, delete_}) buttons->addWidget(b);
+  buttons->addStretch();
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(list_);
+  column->addLayout(buttons);
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, &KindsPage::ChooseSelectedRow);
+  connect(insert_, &QPushButton::clicked, this, [this] { RunForm(app::kInsertRecord); });
+  connect(change_, &QPushButton::clicked, this, [this] { RunForm(app::kChangeRecord); });
+  connect(delete_, &QPushButton::clicked, this, [this] { RunForm(app::kDeleteRecord); });
+}
+
+void KindsPage::LockChangeAndDelete() {
+  change_->setEnabled(false);
+  delete_->setEnabled(false);
+}
+
+bool KindsPage::Fill() {
+  LockChangeAndDelete();
+  const QSignalBlocker quiet(list_);
+  list_->clear();
+  if (LoadKindRows(session_, rows_) == KindLoad::kCloseWindow) return false;
+  if (rows_.empty()) {
+    session_.store.Kind().desc.clear();
+    remembered_.clear();
+    return true;
+  }
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    auto* item = new QTreeWidgetItem(list_, {Shown(rows_[i].desc), Shown(rows_[i].extension)});
+    item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
+    for (int c = 0; c < 2; ++c) {
+      item->setData(c, kDisabledRole, rows_[i].disabled);
+      if (rows_[i].disabled) item->setForeground(c, kDisabledKindColour);
+    }
+  }
+  if (!text::TrimRight(remembered_).empty())
+    if (const auto row = RowWithDescription(rows_, remembered_)) list_->setCurrentItem(list_->topLevelItem(int(*row)));
+  return true;
+}
+
+void KindsPage::ChooseSelectedRow() {
+  const auto selected = list_->selectedItems();
+  if (selected.isEmpty()) return;
+  const KindRow& row = rows_[selected.front()->data(0, Qt::UserRole).toULongLong()];
+  if (!ReadKindRow(session_, row)) return;
+  remembered_ = session_.store.Kind().desc;
+  change_->setEnabled(true);
+  delete_->setEnabled(true);
+}
+
+bool KindsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::FocusIn) ChooseSelectedRow();
+  return QWidget::eventFilter(watched, event);
+}
+
+void KindsPage::RunForm(int request) {
+  store::Store& s = session_.store;
+  std::string reselect;
+  if (request == app::kInsertRecord) {
+    s.ForgetCurrent(store::File::Kind);
+    s.ClearRecord(store::File::Kind);
+  } else {
+    const auto selected = list_->selectedItems();
+    if (selected.isEmpty()) return;
+    if (!ReadKindRow(session_, rows_[selected.front()->data(0, Qt::UserRole).toULongLong()])) return;
+    reselect = s.Kind().desc;
+  }
+  if (updateKind_) updateKind_(request, s.Kind());
+  // After an insert the new kind's row; after a change or a delete the row chosen before, if
+  // its description is still there.
+  remembered_ = request == app::kInsertRecord ? s.Kind().desc : reselect;
+  LockChangeAndDelete();
+  if (!Fill()) {
+    emit closeRequested();
+    return;
+  }
+  list_->setFocus();
+}
+
+}  // namespace kwimp::options
