@@ -4,7 +4,9 @@
 #include <QApplication>
 
 #include "app/command_line.h"
+#include "app/conversion_steps.h"
 #include "app/instance_service.h"
+#include "app/progress_window.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
 #include "mainwin/main_window.h"
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
   const std::string programPath = QCoreApplication::applicationFilePath().toStdString();
 
   kwimp::app::StartupSteps steps;
+  kwimp::app::QtMessageBox startupBox;
+  kwimp::x11::CanberraSound startupSound;
+  kwimp::app::AddConversionSteps(steps, {startupBox, startupSound, kwimp::app::ProgressWindowRunner(),
+                                         kwimp::store::ExitProcess()});
   steps.changeDirectory = [](const std::string& dir) { return chdir(dir.c_str()) == 0; };
   steps.handOver = [&] { return kwimp::app::HandOverToRunningInstance(programPath); };
   steps.runMain = [&] { return RunMainWindow(programPath, cmd.HasSwitch("O")); };

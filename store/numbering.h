@@ -13,4 +13,8 @@ enum class Numbering {
 // `file` is File::Macro or File::Kind; the buffer holds the record as the caller prepared it.
 Numbering NumberNewRecord(Session& session, File file);
 
+// The highest stored identifier plus 1 (1 for an empty file) into `id`; the file's buffer is
+// overwritten. Returns 0, or the code of the failed read.
+int NextIdentifier(Store& store, File file, std::int32_t& id);
+
 }  // namespace kwimp::store
