@@ -1,11 +1,13 @@
 #include "migration/convert.h"
 
 #include <array>
+#include <limits>
 #include <string>
 
 #include "app/file_pass.h"
 #include "app/settings.h"
 #include "migration/converted_macro.h"
+#include "platform/text.h"
 #include "store/errors.h"
 #include "store/numbering.h"
 
@@ -27,7 +29,11 @@ class OldMacroPass final : public app::FilePass {
 
   bool Handle() override {
     store::Store& st = session_.store;
-    const store::MacroRecord macro = ConvertedMacro(st.OldMacro());
+    store::MacroRecord macro = ConvertedMacro(st.OldMacro());
+    // Old names are unique except the blank one, which would make every unnamed macro after
+    // the first look converted already; the record's place in the old file keeps them apart.
+    if (text::TrimRight(st.OldMacro().name).empty())
+      macro.name = ConvertedName("(no name " + std::to_string(st.RecordNumber(File::OldMacro)) + ")");
     st.Macro().name = macro.name;
     if (st.GetByKey(Key::McrKeyName) == store::kNoError) {
       ++count_.alreadyThere;
@@ -41,14 +47,26 @@ class OldMacroPass final : public app::FilePass {
   }
 
  private:
-  // The number of macros plus 100, or, when a macro has that one already, the highest plus 1.
+  // The number of macros plus 100; when a macro or a link already has that one, the highest
+  // identifier plus 1, and on from there past links left by macros deleted without them.
   bool Identifier(std::int32_t& id) {
     store::Store& st = session_.store;
     id = static_cast<std::int32_t>(st.RecordCount(File::Macro) + 100);
+    if (!Taken(id)) return true;
+    if (store::NextIdentifier(st, File::Macro, id) != store::kNoError) return false;
+    while (Taken(id) && id < std::numeric_limits<std::int32_t>::max()) ++id;
+    return true;
+  }
+
+  bool Taken(std::int32_t id) {
+    store::Store& st = session_.store;
     st.ClearRecord(File::Macro);
     st.Macro().id = id;
-    if (st.GetByKey(Key::McrIdKey) != store::kNoError) return true;
-    return store::NextIdentifier(st, File::Macro, id) == store::kNoError;
+    if (st.GetByKey(Key::McrIdKey) == store::kNoError) return true;
+    st.MacroKind().macroId = id;
+    store::ClearToLowest(st.MacroKind().kindId);
+    st.SetAtKey(Key::MacroKindKey);
+    return st.ReadNext(File::MacroKind) == store::kNoError && st.MacroKind().macroId == id;
   }
 
   // The macro and its four links last together or not at all, so a killed process leaves no
