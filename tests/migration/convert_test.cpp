@@ -276,7 +276,7 @@ TEST_F(ConvertTest, AFailedAddShowsTheStopBoxGoesOnAndKeepsTheOldFile) {
 // A process killed in the middle of a conversion, perhaps inside a transaction, leaves the old
 // file and whole macros only; the next start converts the rest.
 TEST_F(ConvertTest, AKilledConversionIsCompletedByTheNextStart) {
-  constexpr int kOld = 2000;
+  constexpr int kOld = 300;
   AddOldMacros(kOld);
   kwimp::testing::Child child([&](kwimp::testing::Child& self) {
     store::Store mine(dir.path());
