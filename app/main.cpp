@@ -9,6 +9,8 @@
 #include "app/progress_window.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
+#include "editing/key_code_wait_window.h"
+#include "editing/kinds/browse_kinds.h"
 #include "mainwin/main_window.h"
 #include "platform/conversation.h"
 #include "platform/qt/qt_clipboard.h"
@@ -36,6 +38,12 @@ int RunMainWindow(const std::string& programPath, bool optionsOnly) {
   playback::StoreKeyTable keys(store);
   mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
                                  [] { return conversation::IsOffered(kIdeService); }, {}};
+  services.seams.importKeyCodes = [&session] {
+    editing::KeyCodeWaitWindow wait(QApplication::activeWindow());  // owned by the palette
+    editing::ImportKeyCodes(session, wait);
+  };
+  // Over the palette, which is the active window when its button is pressed.
+  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box}, QApplication::activeWindow()); };
   mainwin::RunMain(services, {programPath, optionsOnly});
   return 0;
 }

@@ -14,7 +14,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: kwimp-cli keys import [--force] KEYCODES_FILE DATA_DIR\n"
     "import  fills DATA_DIR's KEYSTROKE file from a keycodes.clw source; each name cut to 20\n"
-    "        characters and each key left out (its name or code taken by an earlier line) is named\n"
+    "        characters, each key left out (its name taken by an earlier line) and each further\n"
+    "        name of a code (kept: every name finds its code) is named\n"
     "--force replaces the keys the file holds, in one transaction: a failure keeps them\n";
 
 int Fail(const std::string& why) {

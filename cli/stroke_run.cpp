@@ -1,10 +1,10 @@
 #include "cli/stroke_run.h"
 
-#include <climits>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/text.h"
+#include "playback/keys/key_import.h"
 #include "playback/pictures/calendar.h"
 #include "playback/pictures/local_clock.h"
 #include "playback/stroke/keycode_source.h"
@@ -52,7 +52,7 @@ int LoadKeyStrokeFile(StrokeRun& run, const std::string& directory) {
   int rc = records.SetToFile(store::File::KeyStroke);
   while (rc == store::kNoError && (rc = records.ReadNext(store::File::KeyStroke)) == store::kNoError) {
     const store::KeyStrokeRecord& key = records.KeyStroke();
-    if (key.code >= INT_MIN && key.code <= INT_MAX) keys.Add(key.name, static_cast<int>(key.code));
+    if (const auto code = playback::KeyCodeOf(key.code)) keys.Add(key.name, *code);
   }
   if (rc != store::kRecordNotAvailable)
     return Fail("cannot read the KeyStroke file in \"" + directory + "\": " + records.Error());

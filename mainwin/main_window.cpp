@@ -204,6 +204,7 @@ void Main::BuildControls() {
   connect(quiet_, &QToolButton::clicked, this, &Main::ToggleQuiet);
   connect(kinds_, &QToolButton::clicked, this, [this] {
     if (s_.seams.browseKinds) s_.seams.browseKinds();
+    RereadCurrentKind();
     app::Settings().requestCode = localRequest_;
   });
   connect(optionsButton_, &QToolButton::clicked, this, &Main::ShowOptionsMenu);
@@ -459,14 +460,22 @@ void Main::ShowOptionsMenu() {
   QAction* chosen = menu.exec(QCursor::pos());
   if (chosen == options) {
     RunOptions();
-    // The Options window may have changed the kinds; a failed read keeps the kind as it was.
-    store::KindRecord& kind = s_.session.store.Kind2();
-    const store::KindRecord before = kind;
-    if (!kindFile_->ReadByExtension(kind)) kind = before;
+    RereadCurrentKind();
     RebuildTree();
   } else if (chosen == about) {
     ShowAbout();
   }
+}
+
+// The kinds may have changed under the current kind: it is read again, through its extension
+// or, when the user changed that, through its identifier, so that the next switch of kind does
+// not write the old values back over the user's. A kind that is gone stays as the buffer holds it.
+void Main::RereadCurrentKind() {
+  store::KindRecord& kind = s_.session.store.Kind2();
+  const store::KindRecord before = kind;
+  if (kindFile_->ReadByExtension(kind)) return;
+  kind = before;
+  if (kind.id != 0 && s_.session.store.GetByKey(store::Key::Knd2IdKey) != store::kNoError) kind = before;
 }
 
 void Main::ShowAbout() {

@@ -57,6 +57,7 @@ class Main final : public QWidget,
   QToolButton* ExpandAllToggle() const { return expandAll_; }
   QToolButton* QuietToggle() const { return quiet_; }
   QToolButton* StopButton() const { return stop_; }
+  QToolButton* KindsButton() const { return kinds_; }
   QPlainTextEdit* Description() const { return description_; }
   const MacroTreeState& TreeState() const { return treeState_; }
   playback::IdeContext& Context() { return context_; }
@@ -126,6 +127,7 @@ class Main final : public QWidget,
   void ToggleExpandAll();
   void ToggleQuiet();
   void ShowOptionsMenu();
+  void RereadCurrentKind();
   void ShowAbout();
   void UpdateTrackedGeometry();
   bool RunParmsIn();

@@ -23,7 +23,7 @@ int Next(Store& store, File file, Key idKey, R& buffer, std::int32_t& id) {
 }
 
 template <class R>
-Numbering Number(Session& s, File file, Key idKey, R& buffer) {
+Numbering Number(Session& s, File file, Key idKey, R& buffer, const std::function<void()>& stamp) {
   const R prepared = buffer;
   for (;;) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -34,6 +34,7 @@ Numbering Number(Session& s, File file, Key idKey, R& buffer) {
       }
       buffer = prepared;
       buffer.id = id;
+      if (stamp) stamp();
       if (s.store.AddRecord(file) == kNoError) return Numbering::kStored;
     }
     if (s.warnings.StandardWarning(25) != msgbox::kRetry) return Numbering::kGaveUp;
@@ -47,9 +48,9 @@ int NextIdentifier(Store& store, File file, std::int32_t& id) {
   return Next(store, File::Kind, Key::KndIdKey, store.Kind(), id);
 }
 
-Numbering NumberNewRecord(Session& session, File file) {
-  if (file == File::Macro) return Number(session, file, Key::McrIdKey, session.store.Macro());
-  return Number(session, File::Kind, Key::KndIdKey, session.store.Kind());
+Numbering NumberNewRecord(Session& session, File file, const std::function<void()>& stamp) {
+  if (file == File::Macro) return Number(session, file, Key::McrIdKey, session.store.Macro(), stamp);
+  return Number(session, File::Kind, Key::KndIdKey, session.store.Kind(), stamp);
 }
 
 }  // namespace kwimp::store

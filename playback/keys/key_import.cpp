@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -19,25 +20,34 @@ std::string HexCode(int code) {
   return text;
 }
 
-// Which key took each name and code so far; a later key that meets one is left out.
+struct CodeHolder {
+  int line = 0;
+  std::string name;
+  int repeats = 0;  // further names of the code so far
+};
+
+// Which key took each name and code so far, and how often each code came again.
 class Taken {
  public:
   std::optional<int> NameHolder(const std::string& name) const {
     const auto it = names_.find(name);
     return name.empty() || it == names_.end() ? std::nullopt : std::optional<int>(it->second);
   }
-  const std::pair<int, std::string>* CodeHolder(int code) const {
+  const CodeHolder* HolderOf(int code) const {
     const auto it = codes_.find(code);
     return code == 0 || it == codes_.end() ? nullptr : &it->second;
   }
-  void Take(const stroke::KeyCode& key, int line) {
+  // The repeat the key is stored as: 0 for the first name of its code.
+  int Take(const stroke::KeyCode& key, int line) {
     if (!key.name.empty()) names_.emplace(key.name, line);
-    if (key.code != 0) codes_.emplace(key.code, std::pair{line, key.name});
+    if (key.code == 0) return 0;
+    auto [it, first] = codes_.emplace(key.code, CodeHolder{line, key.name, 0});
+    return first ? 0 : ++it->second.repeats;
   }
 
  private:
   std::unordered_map<std::string, int> names_;
-  std::unordered_map<int, std::pair<int, std::string>> codes_;
+  std::unordered_map<int, CodeHolder> codes_;
 };
 
 std::string Shown(const std::string& name) { return name.empty() ? "a line without a name" : name; }
@@ -54,9 +64,14 @@ std::optional<std::string> NoteFor(const Taken& taken, const stroke::KeyCode& ke
     return cut ? cutText + ", " + key.name + ", the name of line " + at + ": left out"
                : key.name + " is the name of line " + at + " too: left out";
   }
-  if (const auto* holder = taken.CodeHolder(key.code)) {
-    return (cut ? cutText + "; " : std::string()) + Shown(key.name) + " has the code " + HexCode(key.code) +
-           " of line " + std::to_string(holder->first) + " (" + Shown(holder->second) + "): left out";
+  if (const auto* holder = taken.HolderOf(key.code)) {
+    const std::string prefix = (cut ? cutText + "; " : std::string()) + Shown(key.name) + " has the code " +
+                               HexCode(key.code) + " of line " + std::to_string(holder->line) + " (" +
+                               Shown(holder->name) + ")";
+    if (holder->repeats >= kMostRepeats)
+      return prefix + ", which has " + std::to_string(kMostRepeats + 1) + " names already: left out";
+    stored = true;
+    return prefix + ": kept as another name of that key";
   }
   stored = true;
   if (cut) return cutText + ": " + key.name;
@@ -78,13 +93,25 @@ std::string KeyStrokeFailure(const store::Store& store, const std::string& doing
   return doing + " " + store.PathOf(File::KeyStroke).string() + ": " + store.ErrorWithCode();
 }
 
+std::int64_t StoredKeyCode(int code, int repeat) {
+  return repeat == 0 ? code : -(repeat * kRepeatStep + code);
+}
+
+std::optional<int> KeyCodeOf(std::int64_t stored) {
+  if (stored >= 0) return stored <= std::numeric_limits<int>::max() ? std::optional<int>(stored) : std::nullopt;
+  if (stored < -(kMostRepeats * kRepeatStep + std::numeric_limits<int>::max())) return std::nullopt;
+  const std::int64_t code = -stored % kRepeatStep;
+  return code <= std::numeric_limits<int>::max() ? std::optional<int>(code) : std::nullopt;
+}
+
 bool HasKeyLine(const stroke::KeyCodeSource& source) {
   for (const auto& origin : source.origins)
     if (origin.declared && !origin.written.starts_with('!')) return true;
   return false;
 }
 
-KeyImport ImportKeyStrokes(store::Store& store, const stroke::KeyCodeSource& source, bool replace) {
+KeyImport ImportKeyStrokes(store::Store& store, const stroke::KeyCodeSource& source, bool replace,
+                           const ImportProgress& progress) {
   KeyImport result;
   for (const auto& e : source.errors) {
     result.notes.push_back({e.line, e.message + ": left out"});
@@ -106,6 +133,7 @@ KeyImport ImportKeyStrokes(store::Store& store, const stroke::KeyCodeSource& sou
   for (std::size_t i = 0; i < source.keys.size(); ++i) {
     const stroke::KeyCode& key = source.keys[i];
     const stroke::KeyOrigin& origin = source.origins[i];
+    if (progress) progress(i + 1, source.keys.size(), key.name);
     if (key.name.starts_with('!')) continue;  // a comment line of the source is no key
     bool stored = false;
     if (auto note = NoteFor(taken, key, origin, stored)) result.notes.push_back({origin.line, *note});
@@ -113,10 +141,10 @@ KeyImport ImportKeyStrokes(store::Store& store, const stroke::KeyCodeSource& sou
       ++result.leftOut;
       continue;
     }
-    taken.Take(key, origin.line);
+    const int repeat = taken.Take(key, origin.line);
     store.ClearRecord(File::KeyStroke);
     store.KeyStroke().name = key.name;
-    store.KeyStroke().code = key.code;
+    store.KeyStroke().code = StoredKeyCode(key.code, repeat);
     if (store.AppendRecord(File::KeyStroke) != store::kNoError) return fail("cannot write to");
     ++result.stored;
   }

@@ -1,6 +1,7 @@
 #include "playback/keys/store_key_table.h"
 
 #include "platform/text.h"
+#include "playback/keys/key_import.h"
 #include "store/errors.h"
 
 namespace kwimp::playback {
@@ -11,7 +12,7 @@ std::optional<int> StoreKeyTable::CodeOf(std::string_view name) const {
   // The lookup fills the KeyStroke buffer; what it held before is of no use to anyone else.
   store_.KeyStroke().name = key;
   if (store_.GetByKey(store::Key::KystrkKeyName) != store::kNoError) return std::nullopt;
-  return static_cast<int>(store_.KeyStroke().code);
+  return KeyCodeOf(store_.KeyStroke().code);
 }
 
 }  // namespace kwimp::playback

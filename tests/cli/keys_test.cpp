@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ImportCase{"StoresAllAndSaysSo", false, "F1Key EQUATE(0070H)\r\nEnterKey EQUATE(000DH)\r\n", {}, 0,
                    "2 keys\n", {}, {"F1KEY=112", "ENTERKEY=13"}},
-        // A name cut to 20 characters that meets another is left out, and both are named.
+        // A name cut to 20 characters that meets another is left out, and both are named; a
+        // second name of a code is kept under a stored value of its own.
         ImportCase{"NamesEveryCutAndDroppedName", false,
                    "CtrlShiftMouseCenter  EQUATE(0307H)\n"
                    "CtrlShiftMouseCenter2 EQUATE(0308H)\n"
@@ -107,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Return EQUATE(000DH)\n"
                    "! comment\n"
                    "Huge EQUATE(0FFFFFFFFFH)\n",
-                   {}, 0, "3 keys, 4 left out\n",
+                   {}, 0, "4 keys, 3 left out\n",
                    {"@SRC:2: \"CtrlShiftMouseCenter2\" is cut to 20 characters, CTRLSHIFTMOUSECENTER, "
                     "the name of line 1: left out",
                     "@SRC:3: \"AbcdefghijklmnopqrstuvW\" is cut to 20 characters: ABCDEFGHIJKLMNOPQRST",
                     "@SRC:5: ENTERKEY is the name of line 4 too: left out",
-                    "@SRC:6: RETURN has the code 000DH of line 4 (ENTERKEY): left out",
+                    "@SRC:6: RETURN has the code 000DH of line 4 (ENTERKEY): kept as another name of that key",
                     "@SRC:8: the key code is too large: left out"},
-                   {"CTRLSHIFTMOUSECENTER=775", "ABCDEFGHIJKLMNOPQRST=777", "ENTERKEY=13"}},
+                   {"CTRLSHIFTMOUSECENTER=775", "ABCDEFGHIJKLMNOPQRST=777", "ENTERKEY=13", "RETURN=-10000000013"}},
         ImportCase{"NoKeyLineIsAnError", false, "hello world\n", {}, 1, "",
                    {"kwimp-cli keys: @SRC holds no key line (NAME EQUATE(code)): nothing imported"}, {}},
         ImportCase{"EmptyFileIsAnError", false, "", {}, 1, "",

@@ -254,6 +254,38 @@ TEST_F(PaletteEndToEnd, TheAboutBoxIsNoForeignWindowForTheTracking) {
   EXPECT_EQ(windows_->Title(palette), "Kwimp on Clarion Source !");
 }
 
+// The kinds button's browse and form are the program's own windows: the palette stays in sight
+// and keeps its kind while they are in front, and the kind typed into the form is in the library.
+TEST_F(PaletteEndToEnd, TheKindsButtonAddsAKindWhileThePaletteStaysInSight) {
+  StartIde();
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+  // The kinds button: 2, 68, 16, 12.
+  ASSERT_EQ(ClickAt(palette, 10, 74), 0);
+  const WindowHandle browse = FindWindow([](const std::string& t) { return t == "Kinds of Kwimps"; });
+  ASSERT_NE(browse, window_system::kNoWindow);
+  EXPECT_TRUE(Eventually([&] { return windows_->Foreground() == browse; }, 5s));
+  ASSERT_EQ(Shell("xdotool key alt+i"), 0);
+  const WindowHandle form = FindWindow([](const std::string& t) { return t == "Record Will Be Added  (New)"; });
+  ASSERT_NE(form, window_system::kNoWindow);
+  EXPECT_TRUE(Eventually([&] { return windows_->Foreground() == form; }, 5s));
+  ASSERT_EQ(Shell("xdotool type --delay 20 EQU && xdotool key Tab && xdotool type --delay 20 Equates && "
+                  "xdotool key Return"),
+            0);
+  EXPECT_TRUE(Eventually([&] { return windows_->Foreground() == browse; }, 5s));
+  XProbe probe(session_->Display());
+  EXPECT_FALSE(Eventually([&] { return probe.HasState(palette, "_NET_WM_STATE_HIDDEN"); }, 1500ms))
+      << "the palette went out of sight under the kinds browse";
+  EXPECT_EQ(windows_->Title(palette), "Kwimp on Clarion Source !");
+  ASSERT_EQ(Shell("xdotool key Escape"), 0);
+  EXPECT_TRUE(Eventually([&] { return windows_->Foreground() != browse; }, 5s));
+  // The library as the program left it.
+  const std::string out = dir_.File("export");
+  ASSERT_EQ(Shell(std::string(KWIMP_CLI) + " library export " + Quote(data_) + " " + Quote(out) + " >/dev/null"), 0);
+  const std::string kinds = kwimp::testing::TempDir::Read(out + "/kinds.kwl");
+  EXPECT_NE(kinds.find("extension = EQU\ndescription = Equates"), std::string::npos) << kinds;
+}
+
 TEST_F(PaletteEndToEnd, TheDemoStartsThePaletteOverTheStandInIde) {
   setenv("KWIMP_DEMO_DIR", dir_.File("demo").c_str(), 1);
   const std::string err = dir_.File("demo.err");

@@ -59,6 +59,9 @@ class Palette : public ::testing::Test {
     windows.foreground = ideInFront ? ide : windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
     seams.updateMacro = [this] { requests.push_back(app::Settings().requestCode); };
     seams.options = [this] { ++optionsRuns; };
+    seams.browseKinds = [this] {
+      if (browseKinds) browseKinds();
+    };
     main = std::make_unique<Main>(
         MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys, [this] { return ideRuns; },
                      seams},
@@ -113,6 +116,7 @@ class Palette : public ::testing::Test {
   int optionsRuns = 0;
   std::string startMessages;  // what the palette wrote to standard error while it opened
   bool ideRuns = true;
+  std::function<void()> browseKinds;
   window_system::WindowHandle ide = 0;
   std::unique_ptr<Main> main;
 };
@@ -323,6 +327,44 @@ TEST_F(Palette, ClosingStoresThePlacementAndGivesBackTheFiles) {
   main->close();
   EXPECT_NE(profile::Read("Main", "Width", "", "kwimp.ini"), "");
   EXPECT_FALSE(store.IsOpen(File::Macro));
+}
+
+// The kinds browse changes the current kind through the Kind declaration; the next switch of
+// kind stores the palette's place in it and must not write the old extension and description
+// back with it.
+TEST_F(Palette, AKindEditedFromTheKindsButtonKeepsItsNewValuesAtTheNextSwitch) {
+  struct Edit {
+    const char* extension;
+    const char* desc;
+  };
+  for (const Edit& edit : {Edit{"CLW", "Clarion Code"}, Edit{"CLX", "Clarion Renamed"}}) {
+    browseKinds = [&] {
+      session.files.Take(File::Kind);
+      store.Kind().id = 2;
+      ASSERT_EQ(store.GetByKey(store::Key::KndIdKey), store::kNoError);
+      store.Kind().extension = edit.extension;
+      store.Kind().desc = edit.desc;
+      ASSERT_EQ(store.PutRecord(File::Kind), store::kNoError);
+      session.files.Give(File::Kind);
+    };
+    main->move(40, 50);
+    QApplication::processEvents();
+    const QString title = main->windowTitle();
+    main->KindsButton()->click();
+    EXPECT_EQ(main->windowTitle(), title);  // a redisplay only
+    const auto other = windows.Add(window_system::kNoWindow, "ClaWin_Frame", "Clarion for Windows (APP.APP)");
+    windows.Add(other, "ClaWin0400000_3", "C:\\SRC\\DEFS.INC");
+    windows.foreground = other;
+    main->TimerTick();
+    store.Kind2().id = 2;
+    ASSERT_EQ(store.GetByKey(store::Key::Knd2IdKey), store::kNoError);
+    EXPECT_EQ(store.Kind2().extension, edit.extension);
+    EXPECT_EQ(store.Kind2().desc, edit.desc);
+    EXPECT_GT(store.Kind2().xPos, 0);  // the switch did store the palette's place
+    // Back to the first document for the next edit.
+    windows.foreground = ide;
+    main->TimerTick();
+  }
 }
 
 }  // namespace

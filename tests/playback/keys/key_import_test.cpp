@@ -54,6 +54,36 @@ TEST(KeyImport, AFailedReplacementKeepsTheOldKeys) {
   EXPECT_EQ(store.GetByKey(store::Key::KystrkKeyName), store::kNoError);  // the keys were rebuilt
 }
 
+// Further names of one code each store a value of their own, so the unique code key holds them
+// all and each reads back as the code; what eleven digits cannot hold is left out and said.
+TEST(KeyImport, EveryNameOfACodeIsKeptUpToTen) {
+  kwimp::testing::TempDir dir;
+  store::Store store(dir.path());
+  ASSERT_EQ(store.CreateFile(File::KeyStroke), store::kNoError);
+  ASSERT_EQ(store.OpenFile(File::KeyStroke), store::kNoError);
+  std::string source;
+  for (int n = 0; n <= kMostRepeats + 1; ++n) source += "Alias" + std::to_string(n) + " EQUATE(7FFFFFFFH)\n";
+  const KeyImport result = ImportKeyStrokes(store, stroke::ParseKeyCodeSource(source), false);
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.stored, static_cast<std::size_t>(kMostRepeats + 1));
+  EXPECT_EQ(result.leftOut, 1u);
+  ASSERT_FALSE(result.notes.empty());
+  EXPECT_EQ(result.notes.back().text,
+            "ALIAS10 has the code 7FFFFFFFH of line 1 (ALIAS0), which has 10 names already: left out");
+  for (int n = 0; n <= kMostRepeats; ++n) {
+    store.KeyStroke().name = "ALIAS" + std::to_string(n);
+    ASSERT_EQ(store.GetByKey(store::Key::KystrkKeyName), store::kNoError) << n;
+    EXPECT_EQ(store.KeyStroke().code, StoredKeyCode(0x7FFFFFFF, n));
+    EXPECT_EQ(KeyCodeOf(store.KeyStroke().code), 0x7FFFFFFF) << n;
+  }
+  // The code key finds the first name.
+  store.KeyStroke().code = 0x7FFFFFFF;
+  ASSERT_EQ(store.GetByKey(store::Key::KystrkKeyCode), store::kNoError);
+  EXPECT_EQ(store.KeyStroke().name, "ALIAS0");
+  for (std::int64_t stored : {std::int64_t{1} << 31, -(std::int64_t{10} * kRepeatStep + 1)})
+    EXPECT_EQ(KeyCodeOf(stored), std::nullopt) << stored;
+}
+
 TEST(KeyImport, AKeyLineHasTheFormNameEquate) {
   EXPECT_TRUE(HasKeyLine(stroke::ParseKeyCodeSource("x\nF1Key   equate(70H) !F1\n")));
   for (const char* text : {"", "hello world\n", "! F1Key EQUATE(70H)\n", "  Indented EQUATE(10H)\n", "EQUATE(1)\n",
