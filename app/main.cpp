@@ -4,7 +4,9 @@
 #include <QApplication>
 
 #include "app/command_line.h"
+#include "app/conversion_steps.h"
 #include "app/instance_service.h"
+#include "app/progress_window.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
 #include "editing/get_keycode.h"
@@ -15,6 +17,7 @@
 #include "editing/update_macro.h"
 #include "mainwin/main_window.h"
 #include "options/options_window.h"
+#include "options/zero_out_kind_pos.h"
 #include "platform/conversation.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/x11/canberra_sound.h"
@@ -59,8 +62,11 @@ int RunMainWindow(const std::string& programPath, const kwimp::app::CommandLine&
     kind = answer.record;
     return answer.response;
   };
-  options::OptionsServices optionsServices{session, app::Settings(), services.ideServiceOffered, {}, updateKind,
-                                           cmd.HasSwitch("X")};
+  const auto zeroOutKindPos = [&session] {
+    options::ZeroOutKindPos(session, app::ProgressWindowRunner(QApplication::activeWindow()));
+  };
+  options::OptionsServices optionsServices{session, app::Settings(), services.ideServiceOffered, zeroOutKindPos,
+                                           updateKind, cmd.HasSwitch("X")};
   services.seams.options = [&optionsServices] { return options::RunOptions(optionsServices); };
   mainwin::RunMain(services, {programPath, cmd.HasSwitch("O")});
   return 0;
@@ -76,6 +82,10 @@ int main(int argc, char** argv) {
   const std::string programPath = QCoreApplication::applicationFilePath().toStdString();
 
   kwimp::app::StartupSteps steps;
+  kwimp::app::QtMessageBox startupBox;
+  kwimp::x11::CanberraSound startupSound;
+  kwimp::app::AddConversionSteps(steps, {startupBox, startupSound, kwimp::app::ProgressWindowRunner(),
+                                         kwimp::store::ExitProcess()});
   steps.changeDirectory = [](const std::string& dir) { return chdir(dir.c_str()) == 0; };
   steps.handOver = [&] { return kwimp::app::HandOverToRunningInstance(programPath); };
   steps.runMain = [&] { return RunMainWindow(programPath, cmd); };

@@ -17,4 +17,8 @@ enum class Numbering {
 // for values that depend on the identifier.
 Numbering NumberNewRecord(Session& session, File file, const std::function<void()>& stamp = {});
 
+// The highest stored identifier plus 1 (1 for an empty file) into `id`; the file's buffer is
+// overwritten. Returns 0, or the code of the failed read.
+int NextIdentifier(Store& store, File file, std::int32_t& id);
+
 }  // namespace kwimp::store

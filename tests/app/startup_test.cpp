@@ -5,8 +5,14 @@
 
 #include <filesystem>
 
+#include "app/conversion_steps.h"
 #include "app/settings.h"
+#include "platform/fake/recording_sound.h"
+#include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
+#include "store/errors.h"
+#include "store/store.h"
+#include "tests/support/pass_ticker.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::app {
@@ -99,6 +105,82 @@ TEST_F(Startup, RelativeProfileDirectoryIsTakenFromTheStartingDirectory) {
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "profiles" / "kwimp.ini"));
   EXPECT_FALSE(std::filesystem::exists(data.path() / "profiles" / "kwimp.ini"));
   std::filesystem::current_path(start);
+}
+
+// Step 5 on real record files: the reset and the conversion each show their pass, in this order,
+// before the hand-over.
+class StartupConversion : public Startup {
+ protected:
+  StartupConversion() {
+    store::Store setup(data_.path());
+    for (store::File f : {store::File::Kind, store::File::Macro, store::File::MacroKind})
+      setup.CreateLibraryFile(f);
+    setup.OpenFile(store::File::Kind);
+    setup.Kind() = {2, "CLW", "Source", 10, 20, 300, 400, 0};
+    setup.AddRecord(store::File::Kind);
+    profile::Write("Main", "XPosit", "120", "kwimp.ini");
+  }
+  ~StartupConversion() override { std::filesystem::current_path(start_); }
+  void AddOldFile() {
+    store::Store setup(data_.path());
+    setup.CreateLibraryFile(store::File::OldMacro);
+    setup.OpenFile(store::File::OldMacro);
+    setup.OldMacro() = {"MyMacro", "", "{A1}"};
+    setup.AddRecord(store::File::OldMacro);
+  }
+  int Run(const std::string& switches) {
+    StartupSteps steps = Recording(true);
+    steps.changeDirectory = [](const std::string& d) { return chdir(d.c_str()) == 0; };
+    const PassRunner ticking = ticker_.Runner();
+    AddConversionSteps(steps, {box_, sound_,
+                               [this, ticking](PassDriver& driver, const std::string& textLine) {
+                                 log_.push_back(textLine);
+                                 return ticking(driver, textLine);
+                               },
+                               [this](int status) { log_.push_back("ended " + std::to_string(status)); }});
+    const std::string dir = data_.path().string();
+    std::vector<const char*> argv = {"kwimp", dir.c_str()};
+    if (!switches.empty()) argv.push_back(switches.c_str());
+    return RunStartup(CommandLineFromArguments(static_cast<int>(argv.size()), argv.data()), steps);
+  }
+  std::int32_t StoredKindX() {
+    store::Store s(data_.path());
+    s.OpenFile(store::File::Kind);
+    s.Kind().id = 2;
+    return s.GetByKey(store::Key::KndIdKey) == store::kNoError ? s.Kind().xPos : -1;
+  }
+
+  const std::filesystem::path start_ = std::filesystem::current_path();
+  TempDir data_;
+  fake::ScriptedMessageBox box_;
+  fake::RecordingSound sound_;
+  kwimp::testing::PassTicker ticker_;
+};
+
+TEST_F(StartupConversion, SlashXResetsBeforeTheConversionAndTheHandOver) {
+  AddOldFile();
+  EXPECT_EQ(Run("/X"), 0);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Resetting Window Positions", "Merging old macros in with new", "handover"}));
+  EXPECT_EQ(StoredKindX(), 0);
+  EXPECT_EQ(profile::Read("Main", "XPosit", "(missing)", "kwimp.ini"), "");
+  ASSERT_EQ(box_.shown.size(), 1u);
+  EXPECT_EQ(box_.shown[0].caption, "Kwimp Conversion Complete");
+  EXPECT_FALSE(std::filesystem::exists(data_.path() / "macro.TPS"));
+}
+
+TEST_F(StartupConversion, SlashXResetsAlsoWithNothingToConvert) {
+  Run("/x");
+  EXPECT_EQ(log_, (std::vector<std::string>{"Resetting Window Positions", "handover"}));
+  EXPECT_EQ(StoredKindX(), 0);
+  EXPECT_TRUE(box_.shown.empty());
+}
+
+TEST_F(StartupConversion, WithoutSlashXThePositionsStay) {
+  AddOldFile();
+  Run("");
+  EXPECT_EQ(log_, (std::vector<std::string>{"Merging old macros in with new", "handover"}));
+  EXPECT_EQ(StoredKindX(), 10);
+  EXPECT_EQ(profile::Read("Main", "XPosit", "", "kwimp.ini"), "120");
 }
 
 }  // namespace

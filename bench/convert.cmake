@@ -1,0 +1,3 @@
+add_executable(bench_convert convert_bench.cpp)
+target_link_libraries(bench_convert PRIVATE kwimp_migration_core kwimp_platform_fake benchmark::benchmark)
+target_include_directories(bench_convert PRIVATE ${PROJECT_SOURCE_DIR})

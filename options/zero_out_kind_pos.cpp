@@ -1,0 +1,44 @@
+#include "options/zero_out_kind_pos.h"
+
+#include "app/file_pass.h"
+#include "app/settings.h"
+#include "platform/profile.h"
+#include "store/errors.h"
+
+namespace kwimp::options {
+namespace {
+
+class KindPositionReset final : public app::FilePass {
+ public:
+  explicit KindPositionReset(store::Session& session) : FilePass(session, store::File::Kind, "Kind") {}
+
+  // The palette's own keys are emptied even when there is no kind to reset; "Maximize" stays,
+  // and without "XPosit" it is not applied.
+  bool Start() override {
+    for (const char* key : {"XPosit", "YPosit", "Width", "Height"})
+      profile::Write("Main", key, "", profile::kSettingsFile);
+    return FilePass::Start();
+  }
+
+  bool Handle() override {
+    store::KindRecord& kind = session_.store.Kind();
+    kind.xPos = kind.yPos = kind.width = kind.height = 0;
+    if (session_.store.PutRecord(store::File::Kind) == store::kNoError) return true;
+    session_.warnings.StandardWarning(31, "Put", "Process:View");
+    return false;
+  }
+};
+
+}  // namespace
+
+void ZeroOutKindPos(store::Session& session, const app::PassRunner& run) {
+  app::ProcessSettings& s = app::Settings();
+  s.requestCode = app::kNoRequest;
+  s.responseCode = app::kNoResponse;
+  if (!session.files.Take(store::File::Kind)) return;
+  KindPositionReset pass(session);
+  app::RunPass(pass, run, "Resetting Window Positions");
+  session.files.Give(store::File::Kind);
+}
+
+}  // namespace kwimp::options
