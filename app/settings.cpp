@@ -35,4 +35,12 @@ void LoadModifiers(ProcessSettings& s) {
   s.suffix = text::Fit(profile::Read("Modifiers", "Suffix", "", profile::kSettingsFile), kModifierWidth);
 }
 
+void LoadMe(ProcessSettings& s, const char* section, const char* key) {
+  std::string me = profile::Read("Identification", "Me", "", profile::kSettingsFile);
+  if (me.empty()) me = profile::Read(section, key, "", s.clarion4IniPath);
+  if (me.empty()) me = profile::Read(section, key, "", s.cw20IniPath);
+  s.me = text::Fit(me, kMeWidth);
+  profile::Write("Identification", "Me", s.me, profile::kSettingsFile);
+}
+
 }  // namespace kwimp::app

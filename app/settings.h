@@ -39,4 +39,9 @@ void FindIdeSettingsFiles(ProcessSettings& s);
 // Start-up step 4: mute flag, prefix and suffix from the settings file.
 void LoadModifiers(ProcessSettings& s);
 
+// The developer's name: [Identification] "Me" of the settings file, else `key` of `section` in
+// the Clarion 4 and then the Clarion for Windows 2.0 settings file; written back, blank or not.
+// The palette falls back to "user" "Me", the Options window to "User" "Name".
+void LoadMe(ProcessSettings& s, const char* section, const char* key);
+
 }  // namespace kwimp::app

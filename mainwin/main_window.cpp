@@ -252,7 +252,7 @@ bool Main::Open() {
   show();
   windowShown_ = true;
   s_.sound.PlayFile("kwimp.wav");  // the start-up sound ignores the quiet toggle
-  LoadMe();
+  app::LoadMe(app::Settings(), "user", "Me");
   instanceService_ = app::OfferInstanceService(options_.programPath, [this] {
     QMetaObject::invokeMethod(this, &Main::BringToFront, Qt::QueuedConnection);
   });
@@ -269,15 +269,6 @@ int Main::Run() {
     closedLoop_ = nullptr;
   }
   return app::Settings().responseCode;
-}
-
-void Main::LoadMe() {
-  app::ProcessSettings& st = app::Settings();
-  std::string me = profile::Read("Identification", "Me", "", profile::kSettingsFile);
-  if (me.empty()) me = profile::Read("user", "Me", "", st.clarion4IniPath);
-  if (me.empty()) me = profile::Read("user", "Me", "", st.cw20IniPath);
-  st.me = text::Fit(me, app::kMeWidth);
-  profile::Write("Identification", "Me", st.me, profile::kSettingsFile);
 }
 
 void Main::Opened() {

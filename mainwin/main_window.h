@@ -109,7 +109,6 @@ class Main final : public QWidget,
   void CloseFiles();
   void Opened();
   void FirstScan();
-  void LoadMe();
   void ShowTree(std::optional<std::size_t> selected);
   // The second half of a rebuild: branches, depths and colours, then the remembered row.
   void BuildAndReselect();

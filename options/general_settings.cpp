@@ -11,12 +11,7 @@ constexpr char kModifiers[] = "Modifiers";
 
 }  // namespace
 
-void LoadMe(app::ProcessSettings& s) {
-  std::string me = profile::Read(kIdentification, "Me", "", profile::kSettingsFile);
-  if (me.empty()) me = profile::Read("User", "Name", "", s.clarion4IniPath);
-  if (me.empty()) me = profile::Read("User", "Name", "", s.cw20IniPath);
-  SaveMe(s, me);
-}
+void LoadMe(app::ProcessSettings& s) { app::LoadMe(s, "User", "Name"); }
 
 void LoadPrefixAndSuffix(app::ProcessSettings& s) {
   s.prefix = text::Fit(profile::Read(kModifiers, "Prefix", "", profile::kSettingsFile), app::kModifierWidth);
