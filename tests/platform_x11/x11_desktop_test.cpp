@@ -40,7 +40,8 @@ class X11Desktop : public ::testing::Test {
     ASSERT_TRUE(probe->Connected());
   }
 
-  // Starts a fakeide and waits until its frame is on the screen.
+  // Starts a fakeide and waits until its frame is on the screen, taken on by the window manager
+  // (which reparents it first and sets WM_STATE after).
   WindowHandle StartIde(ChildProcess& process, std::vector<std::string> args) {
     const auto title = args.at(1);
     // These stand-ins need not pose as a running IDE to the rest of the session.
@@ -49,7 +50,7 @@ class X11Desktop : public ::testing::Test {
     WindowHandle frame = kNoWindow;
     Eventually([&] {
       for (WindowHandle w : ws->TopLevelWindows())
-        if (ws->Title(w) == title) frame = w;
+        if (ws->Title(w) == title && probe->Managed(w)) frame = w;
       return frame != kNoWindow;
     });
     return frame;

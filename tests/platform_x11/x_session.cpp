@@ -255,6 +255,19 @@ bool XProbe::OnScreen(unsigned long window) {
   return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+bool XProbe::Managed(unsigned long window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  const bool ok = XGetWindowProperty(display_, window, wmState, 0, 2, False, AnyPropertyType, &type, &format, &count,
+                                     &after, &data) == Success &&
+                  type != None;
+  if (data) XFree(data);
+  return ok;
+}
+
 bool XProbe::HasState(unsigned long window, const std::string& state) {
   Atom type = 0;
   int format = 0;

@@ -85,6 +85,8 @@ class XProbe {
   unsigned long CreateHiddenWindow(bool namesThisProcess);
   // Whether the window is mapped and all its ancestors are (on the screen, if not covered).
   bool OnScreen(unsigned long window);
+  // Whether the window manager has taken the window on (it carries WM_STATE).
+  bool Managed(unsigned long window);
   // Whether _NET_WM_STATE of the window holds the named atom.
   bool HasState(unsigned long window, const std::string& state);
   // Sets _NET_WM_PID, as a toolkit does on every window it makes.
