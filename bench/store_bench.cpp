@@ -144,6 +144,7 @@ void BM_NameOrderPassWithLinkLookups(benchmark::State& state) {
   store.OpenFile(File::Macro);
   store.OpenFile(File::MacroKind);
   const int expected = (count + 2) / 3;
+  NameOrderPassWithLinks(store);  // warm the page cache, as for the plain select
   double seconds = 0;
   for (auto _ : state) {
     const auto t = Clock::now();

@@ -22,8 +22,7 @@ bool IsBlank(char c) { return c == ' '; }
 // Latin-1 letters U+00C0..U+00DE (without U+00D7) and U+00E0..U+00FE (without U+00F7) live in
 // the two-byte sequences C3 80..C3 BE; the cases differ by 0x20 in the second byte.
 template <bool ToUpper>
-std::string Fold(std::string_view s) {
-  std::string out(s);
+void FoldInPlace(std::string& out) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     auto c = static_cast<unsigned char>(out[i]);
     if (c < 0x80) {
@@ -38,6 +37,12 @@ std::string Fold(std::string_view s) {
       ++i;
     }
   }
+}
+
+template <bool ToUpper>
+std::string Fold(std::string_view s) {
+  std::string out(s);
+  FoldInPlace<ToUpper>(out);
   return out;
 }
 
@@ -110,11 +115,13 @@ std::size_t CharCount(std::string_view s) {
   return n;
 }
 
-std::string Cut(std::string_view s, std::size_t width) {
+std::string_view CutView(std::string_view s, std::size_t width) {
   std::size_t i = 0;
   for (std::size_t n = 0; i < s.size() && n < width; ++n) i += CharLength(s, i);
-  return std::string(s.substr(0, i));
+  return s.substr(0, i);
 }
+
+std::string Cut(std::string_view s, std::size_t width) { return std::string(CutView(s, width)); }
 
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
@@ -145,6 +152,7 @@ int ComparePadded(std::string_view a, std::string_view b) {
 }
 
 std::string Upper(std::string_view s) { return Fold<true>(s); }
+void UpperInPlace(std::string& s) { FoldInPlace<true>(s); }
 std::string Lower(std::string_view s) { return Fold<false>(s); }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
