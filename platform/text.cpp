@@ -136,7 +136,7 @@ std::string_view TrimLeft(std::string_view s) {
 std::string_view Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
 std::string Fit(std::string_view s, std::size_t width) {
-  return std::string(TrimRight(Cut(s, width)));
+  return std::string(TrimRight(CutView(s, width)));
 }
 
 bool Equal(std::string_view a, std::string_view b) { return TrimRight(a) == TrimRight(b); }
