@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/goals.h"
+#include "bench/report.h"
 #include "store/errors.h"
 #include "store/store.h"
 
@@ -158,6 +160,12 @@ void BM_NameOrderPassWithLinkLookups(benchmark::State& state) {
   state.counters["records_per_s"] = passRate;
   state.counters["plain_select_per_s"] = plainRate;
   state.counters["x_plain"] = plainRate / passRate;
+  const double ratio = plainRate / passRate;
+  kwimp::bench::ReportRow("name-order pass + link lookups, " + std::to_string(count) + " macros",
+                          kwimp::bench::Fixed(passRate / 1000, "k rec/s", 0),
+                          "plain SELECT " + kwimp::bench::Fixed(plainRate / 1000, "k rec/s", 0), ratio,
+                          "<= " + kwimp::bench::Fixed(kwimp::bench::kPassVsPlainSelect, "x", 0),
+                          ratio <= kwimp::bench::kPassVsPlainSelect);
   state.SetComplexityN(count);
   store.CloseFile(File::MacroKind);
   store.CloseFile(File::Macro);

@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/goals.h"
+#include "bench/report.h"
 #include "platform/conversation.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/text.h"
@@ -50,8 +52,8 @@ using kwimp::window_system::kNoWindow;
 using kwimp::window_system::WindowHandle;
 
 constexpr std::size_t kTextLength = 2000;
-constexpr double kRateGoal = 5.0;        // times xdotool's rate
-constexpr double kIdleCpuGoal = 0.5;     // percent of one core
+constexpr double kRateGoal = kwimp::bench::kTypingVsXdotool;
+constexpr double kIdleCpuGoal = kwimp::bench::kIdleCpuPercent;
 constexpr auto kStall = 3s;              // no further key for this long: the rest is lost
 constexpr auto kTickInterval = 500ms;    // the main window's timer
 constexpr char kIdeTitle[] = "Clarion for Windows (BENCH.APP)";
@@ -302,6 +304,9 @@ std::optional<double> Report(benchmark::State& state, const char* name, const st
     Note(line + Format(", %.2fx xdotool: goal (%.0fx, nothing lost or reordered) ", std::floor(ratio * 100) / 100,
                        kRateGoal) +
          (ratio >= kRateGoal && f.None() ? "met" : "NOT MET"));
+    kwimp::bench::ReportRow(std::string("typing: ") + name, Format("%.0f chars/s, lost %zu", rate, f.lost),
+                            Format("xdotool %.0f chars/s", *xdotoolRate), ratio, Format(">= %.0fx, 0 lost", kRateGoal),
+                            ratio >= kRateGoal && f.None());
   }
   return rate;
 }
@@ -440,6 +445,8 @@ void BM_IdleTracking(benchmark::State& state) {
     Note(Format("Idle tracking: %.3f %% of one core over %.1f s", percent, wall) +
          Format(" (%d ticks, %.3f ms each): goal (under %.1f %%) ", ticks, 1000 * cpu / ticks, kIdleCpuGoal) +
          (percent < kIdleCpuGoal ? "met" : "NOT MET"));
+    kwimp::bench::ReportRow("idle tracking, CPU of one core", Format("%.3f %%", percent), "-", percent / kIdleCpuGoal,
+                            Format("< %.1f %%", kIdleCpuGoal), percent < kIdleCpuGoal);
   }
 }
 BENCHMARK(BM_IdleTracking)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

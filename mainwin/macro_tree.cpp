@@ -60,7 +60,10 @@ std::vector<MacroTreeRow> MacroRows(std::vector<ListedMacro> macros) {
     SetRowColors(row);
     rows.push_back(std::move(row));
   }
-  std::stable_sort(rows.begin(), rows.end(), PaddedLessRow);
+  // Rows come from a pass in name order, which is case-insensitive; the tree's order is by
+  // bytes. Most libraries give the same order either way, so one look spares the sort.
+  if (!std::is_sorted(rows.begin(), rows.end(), PaddedLessRow))
+    std::stable_sort(rows.begin(), rows.end(), PaddedLessRow);
   return rows;
 }
 
@@ -72,6 +75,7 @@ void BuildTree(std::vector<MacroTreeRow>& rows, ExpansionMemory& memory) {
   names.reserve(rows.size() * 2);
   for (const auto& r : rows) names.insert(Key(r.Name));
   std::vector<MacroTreeRow> branches;
+  const std::string* previousBranch = nullptr;
   for (auto& r : rows) {
     const auto last = r.Name.rfind('/');
     if (last == std::string::npos) {
@@ -80,7 +84,11 @@ void BuildTree(std::vector<MacroTreeRow>& rows, ExpansionMemory& memory) {
       continue;
     }
     r.Level = Depth(r.Name);
-    r.BranchName = r.Name.substr(0, last);
+    r.BranchName.assign(r.Name, 0, last);
+    // Rows of one branch follow each other; the branch and those above it are known already.
+    const bool sameBranch = previousBranch && *previousBranch == r.BranchName;
+    previousBranch = &r.BranchName;
+    if (sameBranch) continue;
     std::string t = r.Name;
     for (auto slash = t.rfind('/'); slash != std::string::npos; slash = t.rfind('/')) {
       std::string p = t.substr(0, slash);

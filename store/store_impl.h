@@ -22,6 +22,7 @@ struct Attachment {
   std::uint64_t writes = 0;  // bumped by every change, so passes know to re-seek
   bool rebuildMark = false;  // keys dropped by AppendRecord, not yet rebuilt
   std::filesystem::path path;
+  std::uintmax_t cacheKib = 0;  // the page cache's ceiling as last set
 };
 
 // A prepared pass. After a record is read the pass goes on after that record's key value.
@@ -107,7 +108,9 @@ struct Store::Impl {
 
   std::filesystem::path Resolve(File file) const;
   int Attach(File file, bool create);
-  void SizePageCache(const std::string& schema, const std::filesystem::path& path);
+  // Grows the file's page cache to hold it whole; a pass checks again as it starts, since an
+  // import grows a file long after its opening.
+  void SizePageCache(Attachment& a);
   int Detach(const std::string& schema);
   int CheckLayout(File file);
 
