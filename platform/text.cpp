@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kwimp::text {
 namespace {
@@ -109,21 +111,46 @@ std::string Printable(std::string_view s, std::size_t maxChars) {
   return out;
 }
 
+// An ASCII byte is a character of its own; only the others need CharLength's look.
+std::size_t NextLength(std::string_view s, std::size_t i) {
+  return static_cast<unsigned char>(s[i]) < 0x80 ? 1 : CharLength(s, i);
+}
+
 std::size_t CharCount(std::string_view s) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) ++n;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t n = 0, i = 0;
+  while (i < s.size()) {
+    std::uint64_t word;
+    if (i + 8 <= s.size() && (std::memcpy(&word, s.data() + i, 8), (word & kHighBits) == 0)) {
+      i += 8;  // eight ASCII characters
+      n += 8;
+      continue;
+    }
+    i += NextLength(s, i);
+    ++n;
+  }
   return n;
 }
 
 std::string_view CutView(std::string_view s, std::size_t width) {
+  // Every character takes at least one byte, so a text of no more bytes than `width` is whole.
+  if (s.size() <= width) return s;
   std::size_t i = 0;
-  for (std::size_t n = 0; i < s.size() && n < width; ++n) i += CharLength(s, i);
+  for (std::size_t n = 0; i < s.size() && n < width; ++n) i += NextLength(s, i);
   return s.substr(0, i);
 }
 
 std::string Cut(std::string_view s, std::size_t width) { return std::string(CutView(s, width)); }
 
 std::string_view TrimRight(std::string_view s) {
+  // Values of fixed-width fields come padded with up to hundreds of blanks: eight at a time.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+  while (s.size() >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + s.size() - 8, 8);
+    if (word != kBlanks) break;
+    s.remove_suffix(8);
+  }
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
 }
