@@ -3,8 +3,8 @@
 //   seek after every record (what a pass does after each write).
 // - Name order with one keyed link lookup per macro (whether it qualifies for the current kind),
 //   in records per second next to a plain SELECT over the same table, read through sqlite3 on
-//   the same file in the same run. Goal: within 2x of the plain select ("x_plain"), and linear
-//   growth over the sizes.
+//   the same file in the same run, both with a warm page cache. Goal (bench/goals.h): within 2x
+//   of the plain select ("x_plain") at every size, which also makes the pass linear.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

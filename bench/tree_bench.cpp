@@ -1,5 +1,5 @@
 // Building the macro tree over libraries of growing size, in nested branches. The growth factor
-// per tenfold size shows whether the build stays near linear.
+// per tenfold size shows whether the build stays near linear; the rebuild's goals are in bench/goals.h.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,6 +87,11 @@ void BM_RebuildTreeFromStore(benchmark::State& state) {
   kwimp::mainwin::MacroTreeState tree;
   tree.ShowFullList = true;
   using Clock = std::chrono::steady_clock;
+  {
+    // The palette rebuilds on every change: the page cache is warm for all but its first.
+    kwimp::mainwin::LoadOutcome outcome;
+    kwimp::mainwin::RebuildTree(session, tree, 2, expand, outcome);
+  }
   const auto start = Clock::now();
   for (auto _ : state) {
     kwimp::mainwin::LoadOutcome outcome;
