@@ -285,7 +285,7 @@ std::optional<double> burstRate;    // XTest driven directly, as fast as the con
 
 // Counters and a summary line for one typing run; its rate, or nothing when no key arrived.
 std::optional<double> Report(benchmark::State& state, const char* name, const std::u32string& input,
-                             const Delivery& d, bool burst = false) {
+                             const Delivery& d, bool burst = false, bool againstBurst = true) {
   if (d.produced.empty()) return std::nullopt;
   const Faults f = Compare(input, d.produced);
   const double rate = static_cast<double>(input.size()) / d.seconds;
@@ -307,7 +307,7 @@ std::optional<double> Report(benchmark::State& state, const char* name, const st
                        kRateGoal) +
          (ratio >= kRateGoal && f.None() ? "met" : "NOT MET"));
   }
-  if (burstRate && !burst) {
+  if (burstRate && !burst && againstBurst) {
     const double ratio = rate / *burstRate;
     kwimp::bench::ReportRow(std::string("typing: ") + name, Format("%.0f chars/s, lost %zu", rate, f.lost),
                             Format("raw XTest burst %.0f chars/s", *burstRate), ratio,
@@ -379,7 +379,9 @@ void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::micr
     const Delivery d = TimeDelivery(*desktop, text.size(), [&] { keyboard->InjectText(Utf8(text)); });
     // The next case starts with the spare keycodes given back.
     keyboard->Await(10s);
-    const auto rate = Report(state, name, text, d);
+    // A fixed pace is slow by design; only the full-speed cases are held against the burst.
+    const bool fixedPace = pace && pace->count() > 0;
+    const auto rate = Report(state, name, text, d, false, !fixedPace);
     if (!rate) {
       state.SkipWithError("nothing arrived");
       break;
