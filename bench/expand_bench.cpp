@@ -3,7 +3,7 @@
 // 60 lines. Both run the real evaluator with the stroke names bound and the key table read from
 // resources/keycodes.clw. The yardstick is copying the same texts, measured in the same run; the
 // "x_copy" counter is how many times slower the expansion is.
-// Goals: a name with one token within 20x of copying it; a whole step under 50 us.
+// Goals: bench/goals.h.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "bench/goals.h"
+#include "bench/report.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/recording_keyboard.h"
 #include "platform/fake/scripted_message_box.h"
@@ -120,7 +122,11 @@ void BM_ExpandNameWithOneToken(benchmark::State& state) {
   }
   const double expand = std::chrono::duration<double>(Clock::now() - start).count() /
                         static_cast<double>(state.iterations());
-  state.counters["x_copy"] = expand / CopySeconds(names, 1000000);
+  const double copy = CopySeconds(names, 1000000);
+  state.counters["x_copy"] = expand / copy;
+  bench::ReportRow("ExpandBraces, a name with one {ME}", bench::Fixed(expand * 1e9, "ns", 0),
+                   "copying it " + bench::Fixed(copy * 1e9, "ns", 0), expand / copy,
+                   "<= " + bench::Fixed(bench::kNameExpandVsCopy, "x", 0), expand / copy <= bench::kNameExpandVsCopy);
 }
 BENCHMARK(BM_ExpandNameWithOneToken)->Unit(benchmark::kNanosecond);
 
@@ -142,7 +148,11 @@ void BM_PlaybackStepFullText(benchmark::State& state) {
   }
   const double step = std::chrono::duration<double>(Clock::now() - start).count() /
                       static_cast<double>(state.iterations());
-  state.counters["x_copy"] = step / CopySeconds(text, 1000000);
+  const double copy = CopySeconds(text, 1000000);
+  state.counters["x_copy"] = step / copy;
+  bench::ReportRow("PlaybackStep, 2,000 chars in 60 lines", bench::Fixed(step * 1e6, "us"),
+                   "copying it " + bench::Fixed(copy * 1e9, "ns", 0), step / copy,
+                   "< " + bench::Fixed(bench::kPlaybackStepMicros, "us", 0), step * 1e6 < bench::kPlaybackStepMicros);
   state.counters["actions"] = static_cast<double>(keyboard.actions.size());
   for (const auto& action : keyboard.actions)
     if (const auto* typed = std::get_if<fake::TextAction>(&action); typed && typed->text.find('{') != std::string::npos)

@@ -3,8 +3,8 @@
 //   seek after every record (what a pass does after each write).
 // - Name order with one keyed link lookup per macro (whether it qualifies for the current kind),
 //   in records per second next to a plain SELECT over the same table, read through sqlite3 on
-//   the same file in the same run. Goal: within 2x of the plain select ("x_plain"), and linear
-//   growth over the sizes.
+//   the same file in the same run, both with a warm page cache. Goal (bench/goals.h): within 2x
+//   of the plain select ("x_plain") at every size, which also makes the pass linear.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/goals.h"
+#include "bench/report.h"
 #include "store/errors.h"
 #include "store/store.h"
 
@@ -144,6 +146,7 @@ void BM_NameOrderPassWithLinkLookups(benchmark::State& state) {
   store.OpenFile(File::Macro);
   store.OpenFile(File::MacroKind);
   const int expected = (count + 2) / 3;
+  NameOrderPassWithLinks(store);  // warm the page cache, as for the plain select
   double seconds = 0;
   for (auto _ : state) {
     const auto t = Clock::now();
@@ -157,6 +160,12 @@ void BM_NameOrderPassWithLinkLookups(benchmark::State& state) {
   state.counters["records_per_s"] = passRate;
   state.counters["plain_select_per_s"] = plainRate;
   state.counters["x_plain"] = plainRate / passRate;
+  const double ratio = plainRate / passRate;
+  kwimp::bench::ReportRow("name-order pass + link lookups, " + std::to_string(count) + " macros",
+                          kwimp::bench::Fixed(passRate / 1000, "k rec/s", 0),
+                          "plain SELECT " + kwimp::bench::Fixed(plainRate / 1000, "k rec/s", 0), ratio,
+                          "<= " + kwimp::bench::Fixed(kwimp::bench::kPassVsPlainSelect, "x", 0),
+                          ratio <= kwimp::bench::kPassVsPlainSelect);
   state.SetComplexityN(count);
   store.CloseFile(File::MacroKind);
   store.CloseFile(File::Macro);

@@ -1,12 +1,18 @@
 // Building the macro tree over libraries of growing size, in nested branches. The growth factor
-// per tenfold size shows whether the build stays near linear.
+// per tenfold size shows whether the build stays near linear; the rebuild's goals are in bench/goals.h.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <chrono>
+
+#include "bench/goals.h"
+#include "bench/report.h"
 #include "mainwin/macro_loader.h"
 #include "mainwin/macro_tree.h"
+#include "platform/text.h"
 #include "platform/fake/scripted_message_box.h"
 #include "playback/expr/evaluator.h"
 #include "playback/stroke/expand_braces.h"
@@ -29,8 +35,16 @@ std::vector<ListedMacro> Library(int count) {
   return macros;
 }
 
+// The tree is always built from a pass over the name key, so its input comes in name order.
+std::vector<ListedMacro> InNameOrder(std::vector<ListedMacro> macros) {
+  std::sort(macros.begin(), macros.end(), [](const ListedMacro& a, const ListedMacro& b) {
+    return kwimp::text::CompareNoCase(a.expandedName, b.expandedName) < 0;
+  });
+  return macros;
+}
+
 void BM_BuildTree(benchmark::State& state) {
-  const auto library = Library(static_cast<int>(state.range(0)));
+  const auto library = InNameOrder(Library(static_cast<int>(state.range(0))));
   kwimp::mainwin::ExpansionMemory memory;
   for (auto _ : state) {
     auto rows = kwimp::mainwin::MacroRows(library);
@@ -72,11 +86,31 @@ void BM_RebuildTreeFromStore(benchmark::State& state) {
   };
   kwimp::mainwin::MacroTreeState tree;
   tree.ShowFullList = true;
+  using Clock = std::chrono::steady_clock;
+  {
+    // The palette rebuilds on every change: the page cache is warm for all but its first.
+    kwimp::mainwin::LoadOutcome outcome;
+    kwimp::mainwin::RebuildTree(session, tree, 2, expand, outcome);
+  }
+  const auto start = Clock::now();
   for (auto _ : state) {
     kwimp::mainwin::LoadOutcome outcome;
     benchmark::DoNotOptimize(kwimp::mainwin::RebuildTree(session, tree, 2, expand, outcome));
   }
+  const double rebuild = std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
   state.SetComplexityN(state.range(0));
+  // The yardstick: the pass over the name key alone, which any rebuild makes.
+  const auto passStart = Clock::now();
+  kwimp::store::ListView view(store, kwimp::store::Key::McrKeyName);
+  view.Open();
+  while (view.ReadNext() == kwimp::store::kNoError) benchmark::DoNotOptimize(store.Macro().id);
+  const double pass = std::chrono::duration<double>(Clock::now() - passStart).count();
+  const int n = static_cast<int>(state.range(0));
+  const double goal = n >= 100000 ? kwimp::bench::kTreeRebuild100kMillis : kwimp::bench::kTreeRebuild10kMillis;
+  if (n == 10000 || n == 100000)
+    kwimp::bench::ReportRow("tree rebuild from the store, " + std::to_string(n) + " macros",
+                            kwimp::bench::Fixed(rebuild * 1000, "ms"), "name-key pass " + kwimp::bench::Fixed(pass * 1000, "ms"),
+                            rebuild / pass, "< " + kwimp::bench::Fixed(goal, "ms", 0), rebuild * 1000 < goal);
 }
 BENCHMARK(BM_RebuildTreeFromStore)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 

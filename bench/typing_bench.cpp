@@ -30,6 +30,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/goals.h"
+#include "bench/report.h"
+#include "bench/xtest_burst.h"
 #include "platform/conversation.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/text.h"
@@ -50,8 +53,8 @@ using kwimp::window_system::kNoWindow;
 using kwimp::window_system::WindowHandle;
 
 constexpr std::size_t kTextLength = 2000;
-constexpr double kRateGoal = 5.0;        // times xdotool's rate
-constexpr double kIdleCpuGoal = 0.5;     // percent of one core
+constexpr double kRateGoal = kwimp::bench::kTypingVsXdotool;
+constexpr double kIdleCpuGoal = kwimp::bench::kIdleCpuPercent;
 constexpr auto kStall = 3s;              // no further key for this long: the rest is lost
 constexpr auto kTickInterval = 500ms;    // the main window's timer
 constexpr char kIdeTitle[] = "Clarion for Windows (BENCH.APP)";
@@ -278,10 +281,11 @@ Delivery TimeDelivery(const Desktop& desktop, std::size_t expected, const std::f
 
 std::optional<double> xdotoolRate;  // characters per second, the latest yardstick run
 std::optional<double> unpacedRate;  // the same for our keyboard with no pace
+std::optional<double> burstRate;    // XTest driven directly, as fast as the connection goes
 
 // Counters and a summary line for one typing run; its rate, or nothing when no key arrived.
 std::optional<double> Report(benchmark::State& state, const char* name, const std::u32string& input,
-                             const Delivery& d) {
+                             const Delivery& d, bool burst = false, bool againstBurst = true) {
   if (d.produced.empty()) return std::nullopt;
   const Faults f = Compare(input, d.produced);
   const double rate = static_cast<double>(input.size()) / d.seconds;
@@ -302,6 +306,13 @@ std::optional<double> Report(benchmark::State& state, const char* name, const st
     Note(line + Format(", %.2fx xdotool: goal (%.0fx, nothing lost or reordered) ", std::floor(ratio * 100) / 100,
                        kRateGoal) +
          (ratio >= kRateGoal && f.None() ? "met" : "NOT MET"));
+  }
+  if (burstRate && !burst && againstBurst) {
+    const double ratio = rate / *burstRate;
+    kwimp::bench::ReportRow(std::string("typing: ") + name, Format("%.0f chars/s, lost %zu", rate, f.lost),
+                            Format("raw XTest burst %.0f chars/s", *burstRate), ratio,
+                            Format(">= %.1fx, 0 lost", kwimp::bench::kTypingVsBurst),
+                            ratio >= kwimp::bench::kTypingVsBurst && f.None());
   }
   return rate;
 }
@@ -325,6 +336,30 @@ void BM_TypeXdotool(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeXdotool)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The yardstick for our keyboard: the same text through XTest with no checks, no pace and one
+// flush. Characters the layout lacks get spare keycodes before the clock starts.
+void BM_TypeXTestBurst(benchmark::State& state) {
+  Desktop* desktop = ReadyDesktop(state);
+  if (!desktop) return;
+  const std::u32string text = MixedText();
+  for (auto _ : state) {
+    kwimp::bench::XTestBurst burst(desktop->Display(), Utf8(text));
+    if (!burst.Ready()) {
+      state.SkipWithError("no connection to the private X server");
+      break;
+    }
+    std::this_thread::sleep_for(200ms);  // the stand-in reads the new mapping before the keys
+    const Delivery delivery = TimeDelivery(*desktop, text.size(), [&] { burst.Type(); });
+    burstRate.reset();
+    burstRate = Report(state, "raw XTest burst", text, delivery, true);
+    if (!burstRate) {
+      state.SkipWithError("the burst typed nothing");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_TypeXTestBurst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // `pace` empty: the keyboard's own default. `tied`: the keys are for the stand-in IDE, as the
 // palette's are, so the keyboard checks the focus before each key.
 void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::microseconds> pace, const char* name,
@@ -344,7 +379,9 @@ void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::micr
     const Delivery d = TimeDelivery(*desktop, text.size(), [&] { keyboard->InjectText(Utf8(text)); });
     // The next case starts with the spare keycodes given back.
     keyboard->Await(10s);
-    const auto rate = Report(state, name, text, d);
+    // A fixed pace is slow by design; only the full-speed cases are held against the burst.
+    const bool fixedPace = pace && pace->count() > 0;
+    const auto rate = Report(state, name, text, d, false, !fixedPace);
     if (!rate) {
       state.SkipWithError("nothing arrived");
       break;
@@ -440,6 +477,8 @@ void BM_IdleTracking(benchmark::State& state) {
     Note(Format("Idle tracking: %.3f %% of one core over %.1f s", percent, wall) +
          Format(" (%d ticks, %.3f ms each): goal (under %.1f %%) ", ticks, 1000 * cpu / ticks, kIdleCpuGoal) +
          (percent < kIdleCpuGoal ? "met" : "NOT MET"));
+    kwimp::bench::ReportRow("idle tracking, CPU of one core", Format("%.3f %%", percent), "-", percent / kIdleCpuGoal,
+                            Format("< %.1f %%", kIdleCpuGoal), percent < kIdleCpuGoal);
   }
 }
 BENCHMARK(BM_IdleTracking)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

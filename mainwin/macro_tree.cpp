@@ -60,7 +60,10 @@ std::vector<MacroTreeRow> MacroRows(std::vector<ListedMacro> macros) {
     SetRowColors(row);
     rows.push_back(std::move(row));
   }
-  std::stable_sort(rows.begin(), rows.end(), PaddedLessRow);
+  // Rows come from a pass in name order, which is case-insensitive; the tree's order is by
+  // bytes. Most libraries give the same order either way, so one look spares the sort.
+  if (!std::is_sorted(rows.begin(), rows.end(), PaddedLessRow))
+    std::stable_sort(rows.begin(), rows.end(), PaddedLessRow);
   return rows;
 }
 
@@ -68,10 +71,17 @@ void BuildTree(std::vector<MacroTreeRow>& rows, ExpansionMemory& memory) {
   // Branch rows are gathered first and merged in one sort, so a large library is not rebuilt
   // by inserting into the middle of the list once per branch. The result is the same list the
   // row-by-row insertion in name order gives, because the macro rows are already in that order.
-  std::unordered_set<std::string> names;
-  names.reserve(rows.size() * 2);
-  for (const auto& r : rows) names.insert(Key(r.Name));
+  // A branch path that is also a macro's name gets no row of its own. The rows are in name
+  // order, so a search finds such a macro; only the branches need a set.
+  const auto isMacroName = [&rows](const std::string& path) {
+    const auto it = std::lower_bound(rows.begin(), rows.end(), path, [](const MacroTreeRow& r, const std::string& p) {
+      return text::ComparePadded(r.Name, p) < 0;
+    });
+    return it != rows.end() && text::ComparePadded(it->Name, path) == 0;
+  };
+  std::unordered_set<std::string> branchNames;
   std::vector<MacroTreeRow> branches;
+  const std::string* previousBranch = nullptr;
   for (auto& r : rows) {
     const auto last = r.Name.rfind('/');
     if (last == std::string::npos) {
@@ -80,13 +90,17 @@ void BuildTree(std::vector<MacroTreeRow>& rows, ExpansionMemory& memory) {
       continue;
     }
     r.Level = Depth(r.Name);
-    r.BranchName = r.Name.substr(0, last);
+    r.BranchName.assign(r.Name, 0, last);
+    // Rows of one branch follow each other; the branch and those above it are known already.
+    const bool sameBranch = previousBranch && *previousBranch == r.BranchName;
+    previousBranch = &r.BranchName;
+    if (sameBranch) continue;
     std::string t = r.Name;
     for (auto slash = t.rfind('/'); slash != std::string::npos; slash = t.rfind('/')) {
       std::string p = t.substr(0, slash);
       // A branch seen for the first time starts contracted.
       const int level = memory.try_emplace(p, -Depth(p)).first->second;
-      if (names.insert(Key(p)).second) {
+      if (!isMacroName(p) && branchNames.insert(Key(p)).second) {
         MacroTreeRow branch = r;
         branch.Name = p;
         branch.FullName = p;

@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace kwimp::text {
 namespace {
@@ -22,8 +24,7 @@ bool IsBlank(char c) { return c == ' '; }
 // Latin-1 letters U+00C0..U+00DE (without U+00D7) and U+00E0..U+00FE (without U+00F7) live in
 // the two-byte sequences C3 80..C3 BE; the cases differ by 0x20 in the second byte.
 template <bool ToUpper>
-std::string Fold(std::string_view s) {
-  std::string out(s);
+void FoldInPlace(std::string& out) {
   for (std::size_t i = 0; i < out.size(); ++i) {
     auto c = static_cast<unsigned char>(out[i]);
     if (c < 0x80) {
@@ -38,6 +39,12 @@ std::string Fold(std::string_view s) {
       ++i;
     }
   }
+}
+
+template <bool ToUpper>
+std::string Fold(std::string_view s) {
+  std::string out(s);
+  FoldInPlace<ToUpper>(out);
   return out;
 }
 
@@ -104,19 +111,46 @@ std::string Printable(std::string_view s, std::size_t maxChars) {
   return out;
 }
 
+// An ASCII byte is a character of its own; only the others need CharLength's look.
+std::size_t NextLength(std::string_view s, std::size_t i) {
+  return static_cast<unsigned char>(s[i]) < 0x80 ? 1 : CharLength(s, i);
+}
+
 std::size_t CharCount(std::string_view s) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) ++n;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t n = 0, i = 0;
+  while (i < s.size()) {
+    std::uint64_t word;
+    if (i + 8 <= s.size() && (std::memcpy(&word, s.data() + i, 8), (word & kHighBits) == 0)) {
+      i += 8;  // eight ASCII characters
+      n += 8;
+      continue;
+    }
+    i += NextLength(s, i);
+    ++n;
+  }
   return n;
 }
 
-std::string Cut(std::string_view s, std::size_t width) {
+std::string_view CutView(std::string_view s, std::size_t width) {
+  // Every character takes at least one byte, so a text of no more bytes than `width` is whole.
+  if (s.size() <= width) return s;
   std::size_t i = 0;
-  for (std::size_t n = 0; i < s.size() && n < width; ++n) i += CharLength(s, i);
-  return std::string(s.substr(0, i));
+  for (std::size_t n = 0; i < s.size() && n < width; ++n) i += NextLength(s, i);
+  return s.substr(0, i);
 }
 
+std::string Cut(std::string_view s, std::size_t width) { return std::string(CutView(s, width)); }
+
 std::string_view TrimRight(std::string_view s) {
+  // Values of fixed-width fields come padded with up to hundreds of blanks: eight at a time.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+  while (s.size() >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + s.size() - 8, 8);
+    if (word != kBlanks) break;
+    s.remove_suffix(8);
+  }
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
 }
@@ -129,7 +163,7 @@ std::string_view TrimLeft(std::string_view s) {
 std::string_view Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 
 std::string Fit(std::string_view s, std::size_t width) {
-  return std::string(TrimRight(Cut(s, width)));
+  return std::string(TrimRight(CutView(s, width)));
 }
 
 bool Equal(std::string_view a, std::string_view b) { return TrimRight(a) == TrimRight(b); }
@@ -145,6 +179,7 @@ int ComparePadded(std::string_view a, std::string_view b) {
 }
 
 std::string Upper(std::string_view s) { return Fold<true>(s); }
+void UpperInPlace(std::string& s) { FoldInPlace<true>(s); }
 std::string Lower(std::string_view s) { return Fold<false>(s); }
 
 int CompareNoCase(std::string_view a, std::string_view b) {

@@ -25,6 +25,7 @@ std::size_t CharCount(std::string_view s);
 
 // The text cut to at most `width` characters, never splitting a character.
 std::string Cut(std::string_view s, std::size_t width);
+std::string_view CutView(std::string_view s, std::size_t width);
 
 // The text without trailing blanks.
 std::string_view TrimRight(std::string_view s);
@@ -43,6 +44,7 @@ int ComparePadded(std::string_view a, std::string_view b);
 // Case folding of ASCII and the Latin-1 letters; other characters are left alone.
 std::string Upper(std::string_view s);
 std::string Lower(std::string_view s);
+void UpperInPlace(std::string& s);
 
 // Case-insensitive comparisons, also without regard to trailing blanks. Compare returns <0, 0, >0.
 int CompareNoCase(std::string_view a, std::string_view b);

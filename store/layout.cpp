@@ -12,14 +12,16 @@ template <class R>
 FieldDef Text(std::string name, std::string R::*member, int width) {
   return {std::move(name), FieldType::kText, width,
           [member](const void* r) -> Value { return static_cast<const R*>(r)->*member; },
-          [member](void* r, const Value& v) { static_cast<R*>(r)->*member = std::get<std::string>(v); }};
+          [member](void* r, const Value& v) { static_cast<R*>(r)->*member = std::get<std::string>(v); },
+          [member](void* r) -> std::string& { return static_cast<R*>(r)->*member; }};
 }
 
 template <class R, class N>
 FieldDef Number(std::string name, N R::*member, FieldType type, int width) {
   return {std::move(name), type, width,
           [member](const void* r) -> Value { return static_cast<std::int64_t>(static_cast<const R*>(r)->*member); },
-          [member](void* r, const Value& v) { static_cast<R*>(r)->*member = static_cast<N>(std::get<std::int64_t>(v)); }};
+          [member](void* r, const Value& v) { static_cast<R*>(r)->*member = static_cast<N>(std::get<std::int64_t>(v)); },
+          {}};
 }
 
 template <class R>
@@ -124,6 +126,11 @@ std::string DiskName(std::string_view declared) {
 }
 
 std::string Shadow(std::string_view text) { return text::Upper(text::TrimRight(text)); }
+
+void ShadowInto(std::string_view text, int width, std::string& out) {
+  out.assign(text::TrimRight(text::CutView(text, static_cast<std::size_t>(width))));
+  text::UpperInPlace(out);
+}
 
 std::string Stored(std::string_view text, int width) {
   return std::string(text::TrimRight(text::Cut(text, static_cast<std::size_t>(width))));

@@ -23,6 +23,8 @@ struct FieldDef {
   int width;  // characters for text, bytes for numbers
   std::function<Value(const void*)> get;
   std::function<void(void*, const Value&)> set;
+  // Text fields: the member itself, so reading a row reuses the buffer's storage.
+  std::function<std::string&(void*)> text;
 };
 
 struct KeyDef {
@@ -67,6 +69,9 @@ std::string DiskName(std::string_view declared);
 
 // What a case-insensitive key part indexes: upper case, trailing blanks removed.
 std::string Shadow(std::string_view text);
+
+// Shadow(Stored(text, width)) written over `out`, reusing its storage.
+void ShadowInto(std::string_view text, int width, std::string& out);
 
 // A text as stored in a field of `width` characters: cut, without trailing blanks.
 std::string Stored(std::string_view text, int width);

@@ -128,16 +128,40 @@ sqlite3_stmt* Store::Impl::Prepared(const std::string& sql, int& rc) {
 
 int Store::Impl::Exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
 
+sqlite3_stmt* Store::Impl::EqualStatement(File file, int key, int& rc) {
+  auto& byKey = equalByKey[static_cast<std::size_t>(file)];
+  if (byKey.empty()) byKey.resize(Sql(file).keys.size(), nullptr);
+  sqlite3_stmt*& s = byKey[static_cast<std::size_t>(key)];
+  rc = SQLITE_OK;
+  if (!s) s = Prepared(Sql(file).keys[static_cast<std::size_t>(key)].equal, rc);
+  return s;
+}
+
 void Store::Impl::FinalizeAll() {
-  for (auto& [id, pass] : passes) EndCursor(pass);
+  for (auto& [id, pass] : passes) FinalizePass(pass);
   for (auto& [sql, s] : cache) sqlite3_finalize(s);
   cache.clear();
+  for (auto& byKey : equalByKey) byKey.clear();
 }
 
 void Store::Impl::EndCursor(Pass& pass) {
-  if (pass.cursor) sqlite3_finalize(pass.cursor);
+  if (pass.cursor) {
+    sqlite3_reset(pass.cursor);
+    sqlite3_clear_bindings(pass.cursor);
+    if (pass.spare) sqlite3_finalize(pass.spare);
+    pass.spare = pass.cursor;
+    pass.spareText = pass.cursorText;
+  }
   pass.cursor = nullptr;
+  pass.cursorText = nullptr;
   pass.direction = 0;
+}
+
+void Store::Impl::FinalizePass(Pass& pass) {
+  EndCursor(pass);
+  if (pass.spare) sqlite3_finalize(pass.spare);
+  pass.spare = nullptr;
+  pass.spareText = nullptr;
 }
 
 void Store::Impl::EndCursorsOf(const std::string& schema) {
@@ -186,10 +210,24 @@ int Store::Impl::Attach(File file, bool create) {
     case SQLITE_LOCKED: return Fail(kFileLocked);
     default: return FailSql(rc);
   }
-  attached[schema] = Attachment{0, 0, false, path};
+  attached[schema] = Attachment{0, 0, false, path, 0};
+  SizePageCache(attached[schema]);
   return Ok();
 }
 
+// SQLite's default page cache is 2 MB per file; a pass over a larger file in key order then
+// reads most pages from the disk again for every record. The cache is a ceiling, not an
+// allocation, so it is set to hold the whole file with room to grow.
+void Store::Impl::SizePageCache(Attachment& a) {
+  constexpr std::uintmax_t kFloorKib = 2048, kCeilingKib = 512 * 1024;
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(a.path, ec);
+  const std::uintmax_t kib = std::clamp<std::uintmax_t>(ec ? 0 : bytes / 1024 * 2, kFloorKib, kCeilingKib);
+  if (kib <= a.cacheKib) return;
+  a.cacheKib = kib;
+  const auto it = std::find_if(attached.begin(), attached.end(), [&](const auto& e) { return &e.second == &a; });
+  if (it != attached.end()) Exec("PRAGMA \"" + it->first + "\".cache_size=-" + std::to_string(kib));
+}
 int Store::Impl::Detach(const std::string& schema) {
   FinalizeAll();
   const int rc = Exec("DETACH \"" + schema + "\"");
@@ -254,13 +292,16 @@ Store::Store(std::filesystem::path directory) : impl_(std::make_unique<Impl>()) 
   impl_->directory = std::move(directory);
   for (int i = 0; i < kFileCount; ++i) impl_->passes[i].file = static_cast<File>(i);
   const std::filesystem::path main = PrivateMainDatabase();
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_EXCLUSIVE;
+  // A store and its connection belong to one thread, so SQLite's own locking around every call
+  // (a quarter of a pass's time) is left out.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(main.c_str(), &impl_->db, flags, nullptr) != SQLITE_OK) {
     // Without a file for it the store still works; only a crash in the middle of a commit
     // over two files could then leave one of them committed.
     sqlite3_close(impl_->db);
     impl_->db = nullptr;
-    sqlite3_open_v2(":memory:", &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    sqlite3_open_v2(":memory:", &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
   } else {
     sqlite3_exec(impl_->db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // makes the file
     std::error_code ec;

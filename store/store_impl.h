@@ -22,6 +22,7 @@ struct Attachment {
   std::uint64_t writes = 0;  // bumped by every change, so passes know to re-seek
   bool rebuildMark = false;  // keys dropped by AppendRecord, not yet rebuilt
   std::filesystem::path path;
+  std::uintmax_t cacheKib = 0;  // the page cache's ceiling as last set
 };
 
 // A prepared pass. After a record is read the pass goes on after that record's key value.
@@ -35,6 +36,11 @@ struct Pass {
   std::vector<Value> values;  // key values (shadowed) to seek from
   std::int64_t rid = 0;
   sqlite3_stmt* cursor = nullptr;
+  const std::string* cursorText = nullptr;  // the SQL `cursor` was prepared from
+  // The last cursor ended, kept reset so that the next seek with the same text (after every
+  // write, or at every tick) is not prepared again.
+  sqlite3_stmt* spare = nullptr;
+  const std::string* spareText = nullptr;
   int direction = 0;  // of the open cursor: +1 next, -1 previous
   std::uint64_t writesSeen = 0;
   std::int64_t lastRid = 0;  // record read last, 0 before any
@@ -58,6 +64,7 @@ struct Store::Impl {
   std::map<int, Pass> passes;  // 0..5 the declarations' own, views above
   int nextView = 100;
   std::map<std::string, sqlite3_stmt*> cache;
+  std::array<std::vector<sqlite3_stmt*>, kFileCount> equalByKey{};  // owned by `cache`
 
   int error = 0;
   int ownError = 0;
@@ -94,12 +101,18 @@ struct Store::Impl {
   sqlite3_stmt* Prepared(const std::string& sql, int& rc);
   int Exec(const std::string& sql);  // statements without values
   void FinalizeAll();                // before DETACH
-  void EndCursor(Pass& pass);
+  void EndCursor(Pass& pass);     // releases its read lock; the statement is kept as spare
+  void FinalizePass(Pass& pass);  // also drops the spare
+  // The keyed read of one key, prepared once per connection schema.
+  sqlite3_stmt* EqualStatement(File file, int key, int& rc);
   void EndCursorsOf(const std::string& schema);
   void NoteWrite(File file);
 
   std::filesystem::path Resolve(File file) const;
   int Attach(File file, bool create);
+  // Grows the file's page cache to hold it whole; a pass checks again as it starts, since an
+  // import grows a file long after its opening.
+  void SizePageCache(Attachment& a);
   int Detach(const std::string& schema);
   int CheckLayout(File file);
 
@@ -107,6 +120,8 @@ struct Store::Impl {
   void BindFields(sqlite3_stmt* s, File file, int first);
   void LoadRecord(sqlite3_stmt* s, File file);  // columns rid, rev, fields
   std::vector<Value> KeyValues(File file, int key, const void* record) const;
+  void KeyValuesInto(File file, int key, const void* record, std::vector<Value>& out) const;
+  std::vector<Value> keyScratch;  // the key values of the last keyed read
   bool AllBlank(const std::vector<Value>& values) const;
   int BindValues(sqlite3_stmt* s, const std::vector<Value>& values, int first);
   int StepPass(Pass& pass, int direction);

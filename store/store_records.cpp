@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "store/errors.h"
 #include "store/store.h"
@@ -67,7 +68,7 @@ void Store::Impl::LoadRecord(sqlite3_stmt* s, File file) {
   for (const auto& f : layout.fields) {
     if (f.type == FieldType::kText) {
       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-      f.set(record, std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, col))));
+      f.text(record).assign(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
     } else {
       f.set(record, Clamp(f, sqlite3_column_int64(s, col)));
     }
@@ -79,15 +80,26 @@ void Store::Impl::LoadRecord(sqlite3_stmt* s, File file) {
 }
 
 std::vector<Value> Store::Impl::KeyValues(File file, int key, const void* record) const {
-  const Layout& layout = *DeclarationOf(file).layout;
   std::vector<Value> out;
-  for (int p : layout.keys[static_cast<std::size_t>(key)].parts) {
-    const auto& f = layout.fields[static_cast<std::size_t>(p)];
-    Value v = StoredValue(f, record);
-    if (f.type == FieldType::kText) v = Shadow(std::get<std::string>(v));
-    out.push_back(std::move(v));
-  }
+  KeyValuesInto(file, key, record, out);
   return out;
+}
+
+// Overwrites `out` in place: a pass keeps the key of every record it reads, and reusing the
+// strings' storage spares an allocation per record.
+void Store::Impl::KeyValuesInto(File file, int key, const void* record, std::vector<Value>& out) const {
+  const Layout& layout = *DeclarationOf(file).layout;
+  const auto& parts = layout.keys[static_cast<std::size_t>(key)].parts;
+  out.resize(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto& f = layout.fields[static_cast<std::size_t>(parts[i])];
+    if (f.type != FieldType::kText) {
+      out[i] = StoredValue(f, record);
+      continue;
+    }
+    if (!std::holds_alternative<std::string>(out[i])) out[i] = std::string();
+    ShadowInto(f.text(const_cast<void*>(record)), f.width, std::get<std::string>(out[i]));
+  }
 }
 
 bool Store::Impl::AllBlank(const std::vector<Value>& values) const {
@@ -110,6 +122,7 @@ int Store::Impl::StepPass(Pass& p, int direction) {
   Attachment* a = AttachmentOf(p.file);
   if (p.cursor && (p.direction != direction || p.writesSeen != a->writes)) EndCursor(p);
   if (!p.cursor) {
+    if (p.from == Pass::From::kEnds) SizePageCache(*a);
     const SqlText& sql = Sql(p.file);
     const bool up = direction > 0;
     const std::string* text = nullptr;
@@ -137,8 +150,14 @@ int Store::Impl::StepPass(Pass& p, int direction) {
         }
       }
     }
-    const int rc = sqlite3_prepare_v3(db, text->c_str(), -1, 0, &p.cursor, nullptr);
-    if (rc != SQLITE_OK) return FailSql(rc);
+    if (p.spare && p.spareText == text) {
+      p.cursor = std::exchange(p.spare, nullptr);
+      p.spareText = nullptr;
+    } else {
+      const int rc = sqlite3_prepare_v3(db, text->c_str(), -1, SQLITE_PREPARE_PERSISTENT, &p.cursor, nullptr);
+      if (rc != SQLITE_OK) return FailSql(rc);
+    }
+    p.cursorText = text;
     const int next = BindValues(p.cursor, bound, 1);
     if (rid) sqlite3_bind_int64(p.cursor, next, *rid);
     p.direction = direction;
@@ -148,7 +167,7 @@ int Store::Impl::StepPass(Pass& p, int direction) {
   if (rc == SQLITE_ROW) {
     LoadRecord(p.cursor, p.file);
     p.rid = p.lastRid = sqlite3_column_int64(p.cursor, 0);
-    if (p.order == Pass::Order::kKey) p.values = KeyValues(p.file, p.key, BufferOf(p.file));
+    if (p.order == Pass::Order::kKey) KeyValuesInto(p.file, p.key, BufferOf(p.file), p.values);
     p.from = Pass::From::kAfter;
     return Ok();
   }
@@ -195,11 +214,12 @@ std::int64_t Store::Impl::Count(File file, const std::string& sql, std::optional
 }
 
 int Store::Impl::ReadByKey(const KeyRef& k) {
-  const auto values = KeyValues(k.file, k.index, BufferOf(k.file));
+  std::vector<Value>& values = keyScratch;
+  KeyValuesInto(k.file, k.index, BufferOf(k.file), values);
   const KeyDef& def = DeclarationOf(k.file).layout->keys[static_cast<std::size_t>(k.index)];
   if (def.optional && AllBlank(values)) return Fail(kRecordNotFound);
   int rc = SQLITE_OK;
-  sqlite3_stmt* s = Prepared(Sql(k.file).keys[static_cast<std::size_t>(k.index)].equal, rc);
+  sqlite3_stmt* s = EqualStatement(k.file, k.index, rc);
   if (!s) return FailSql(rc);
   BindValues(s, values, 1);
   return ReadRow(s, k.file);
@@ -438,7 +458,7 @@ ListView::ListView(Store& store, Key key) : store_(store), key_(key) {}
 
 ListView::~ListView() {
   if (pass_ < 0) return;
-  store_.impl_->EndCursor(store_.impl_->passes[pass_]);
+  store_.impl_->FinalizePass(store_.impl_->passes[pass_]);
   store_.impl_->passes.erase(pass_);
 }
 
@@ -448,7 +468,7 @@ int ListView::Open() {
   if (m.NeedOpen(k.file) != kNoError) return m.error;
   if (pass_ < 0) pass_ = m.nextView++;
   Pass& p = m.passes[pass_];
-  m.EndCursor(p);
+  m.FinalizePass(p);
   p = Pass{};
   p.order = Pass::Order::kKey;
   p.file = k.file;

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -101,12 +102,18 @@ struct X11Keyboard::Impl {
       changed.wait(lock, [&] { return stopping || !queue.empty(); });
       if (stopping) break;
       busy = true;
+      std::vector<Keysym> upcoming;
+      for (const Stroke& stroke : queue)
+        if (!stroke.mouse) upcoming.push_back(stroke.keysym);
       lock.unlock();
-      BeginDeliveries();
+      BeginDeliveries(upcoming);
       lock.lock();
       while (!stopping && !queue.empty()) {
         bool waited = false;
         const bool check = interval.count() > 0 || keysSinceTargetCheck++ % kTargetCheckEvery == 0;
+        // The keys let through by the last check leave before the next check is made, so none
+        // is sent later than kTargetCheckEvery keys after the check that allowed it.
+        if (check) XFlush(d());
         const Gate gate = check ? AwaitTarget(lock, waited) : Gate::kOpen;
         if (gate == Gate::kDropped) continue;
         if (gate == Gate::kClosed) {
@@ -141,7 +148,7 @@ struct X11Keyboard::Impl {
       const window_system::WindowHandle window = target;
       if (window == window_system::kNoWindow) return Gate::kOpen;
       lock.unlock();
-      const bool inFront = windows && window_system::BelongsToTarget(*windows, windows->FocusedTopLevel(), window);
+      const bool inFront = windows && window_system::BelongsToTarget(*windows, windows->FocusedTopLevelAgain(), window);
       lock.lock();
       if (dropped()) return Gate::kDropped;
       if (inFront) return Gate::kOpen;
@@ -179,7 +186,8 @@ struct X11Keyboard::Impl {
                                                               : kNativeKeyInterval;
   }
 
-  void BeginDeliveries() {
+  void BeginDeliveries(const std::vector<Keysym>& upcoming) {
+    if (windows) windows->ForgetFocus();
     keysSinceHeldCheck = 0;
     keysSinceTargetCheck = 0;
     ChoosePace();
@@ -189,6 +197,7 @@ struct X11Keyboard::Impl {
     capsWasLocked = (state.locked_mods & LockMask) != 0;
     numLockMask = NumLockMask();
     numLock = (state.mods & numLockMask) != 0;
+    RemapAhead(upcoming);
     // Caps Lock would invert the case of letters; it is switched off for the delivery and back
     // on afterwards, without any key event reaching the target.
     if (capsWasLocked) XkbLockModifiers(d(), XkbUseCoreKbd, LockMask, 0);
@@ -256,6 +265,32 @@ struct X11Keyboard::Impl {
     return choice ? choice->keycode : 0;
   }
 
+  // The characters the layout lacks among the keys queued when a run begins, each given a spare
+  // keycode at once: one wait for the server instead of one per character. No key of the run has
+  // been sent yet, so no program can still be reading one under the old mapping. Characters
+  // beyond the spares, and those queued later, are remapped one by one as they come.
+  void RemapAhead(const std::vector<Keysym>& upcoming) {
+    bool changed = false;
+    for (Keysym keysym : upcoming) {
+      if (nextSpare >= spares.size()) break;
+      if (ChooseKey(mapping, keysym, numLock)) continue;
+      if (std::any_of(remapped.begin(), remapped.end(), [&](const auto& e) { return e.second == keysym; })) continue;
+      // As for one character: what the last run sent, its spare keycodes given back included,
+      // is read before the mapping changes again.
+      if (!changed) {
+        XSync(d(), False);
+        std::this_thread::sleep_for(kRemapSettle);
+      }
+      const int keycode = spares[nextSpare++];
+      KeySym syms[2] = {keysym, keysym};
+      XChangeKeyboardMapping(d(), keycode, 2, syms, 1);
+      mapping.Set(keycode, keysym);
+      remapped[keycode] = keysym;
+      changed = true;
+    }
+    if (changed) XSync(d(), False);
+  }
+
   // A spare keycode made to type a character the layout lacks. Spares are used in turn so that
   // a keycode is not changed again while a program may still be reading its last key.
   std::optional<KeyChoice> Remap(Keysym keysym) {
@@ -298,14 +333,11 @@ struct X11Keyboard::Impl {
     if (interval.count() > 0) std::this_thread::sleep_for(interval / 2);
   }
 
-  // At a pace, every key waits until the server has taken it. At full speed a flush is enough:
-  // the server keeps the order, and a full connection holds the worker back by itself.
+  // At a pace, every key waits until the server has taken it. At full speed the keys gather in
+  // Xlib's buffer: the server keeps their order, a full buffer goes out by itself, and the run
+  // flushes before each focus check and syncs at its end.
   void Settle() const {
-    if (interval.count() > 0) {
-      XSync(d(), False);
-    } else {
-      XFlush(d());
-    }
+    if (interval.count() > 0) XSync(d(), False);
   }
 
   void Deliver(const Stroke& stroke) {

@@ -104,6 +104,10 @@ struct X11WindowSystem::Impl {
   mutable std::optional<unsigned long> ownClient;
   mutable std::optional<unsigned long> resourceMask;
 
+  // FocusedTopLevelAgain's memory: the focus window last seen and its top-level.
+  std::optional<Window> lastFocus;
+  X11WindowSystem::WindowHandle lastFocusTop = kNoWindow;
+
   Display* d() const { return display.get(); }
   Window Root() const { return DefaultRootWindow(d()); }
   bool Exists(Window w) const {
@@ -256,6 +260,21 @@ X11WindowSystem::WindowHandle X11WindowSystem::FocusedTopLevel() const {
   const Window top = impl_->TopLevelOf(focus);
   return impl_->HasWmState(top) ? top : kNoWindow;
 }
+
+X11WindowSystem::WindowHandle X11WindowSystem::FocusedTopLevelAgain() {
+  if (!Connected()) return kNoWindow;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(impl_->d(), &focus, &revert);
+  if (focus == None || focus == PointerRoot) return kNoWindow;
+  if (impl_->lastFocus && focus == *impl_->lastFocus) return impl_->lastFocusTop;
+  const Window top = impl_->TopLevelOf(focus);
+  impl_->lastFocus = focus;
+  impl_->lastFocusTop = impl_->HasWmState(top) ? top : kNoWindow;
+  return impl_->lastFocusTop;
+}
+
+void X11WindowSystem::ForgetFocus() { impl_->lastFocus.reset(); }
 
 bool X11WindowSystem::SameApplication(WindowHandle a, WindowHandle b) const {
   if (!Connected() || !impl_->Exists(a) || !impl_->Exists(b)) return false;

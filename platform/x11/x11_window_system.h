@@ -38,6 +38,11 @@ class X11WindowSystem final : public window_system::WindowSystem {
   // The top-level window that holds the input focus, where keys go at this moment (the active
   // window property follows it a little later); kNoWindow when no program has the focus.
   WindowHandle FocusedTopLevel() const;
+  // The same for one who asks often while the windows stay as they are (the keyboard's focus
+  // check): the focus is asked every time, the top-level of a focus window seen last time is
+  // not looked up again. ForgetFocus starts afresh.
+  WindowHandle FocusedTopLevelAgain();
+  void ForgetFocus();
 
  private:
   struct Impl;

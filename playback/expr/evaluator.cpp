@@ -143,7 +143,9 @@ struct Evaluator::Impl {
 
   bool IsUnknownName(const Node& node) const {
     if (node.op != Op::kName) return false;
-    const auto b = Find(node.text);
+    // Only looked at, never run, so no copy of the binding needs holding.
+    const auto hit = bindings.find(node.text);
+    const Binding* b = hit == bindings.end() ? nullptr : hit->second.get();
     return !(b && b->getter) && !(node.builtin && node.builtin->maxArgs == 0);
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/text.h"
 #include "playback/expr/failure.h"
@@ -28,6 +29,10 @@ double ToNumber(const Value& v) {
 
 std::string ToText(const Value& v) {
   return v.IsText() ? v.text : pictures::NumberToText(v.number);
+}
+
+std::string ToText(Value&& v) {
+  return v.IsText() ? std::move(v.text) : pictures::NumberToText(v.number);
 }
 
 bool IsTrue(const Value& v) {

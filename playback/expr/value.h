@@ -24,6 +24,7 @@ struct Value {
 
 double ToNumber(const Value& v);
 std::string ToText(const Value& v);
+std::string ToText(Value&& v);  // takes the text over instead of copying it
 // A number is true when not zero; a text when it holds a non-blank character.
 bool IsTrue(const Value& v);
 

@@ -18,8 +18,12 @@ void KeyCodeTable::Add(std::string_view name, int code) {
   if (!key.empty()) codes_.emplace(std::move(key), code);
 }
 
+// The name folded in a buffer kept per thread, so a lookup allocates nothing once it has grown.
 std::optional<int> KeyCodeTable::CodeOf(std::string_view name) const {
-  const auto it = codes_.find(LookupName(name));
+  thread_local std::string folded;
+  folded.assign(name);
+  text::UpperInPlace(folded);
+  const auto it = codes_.find(text::TrimRight(text::CutView(folded, kKeyNameWidth)));
   if (it == codes_.end()) return std::nullopt;
   return it->second;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +30,12 @@ class KeyCodeTable final : public KeyTable {
   std::optional<int> CodeOf(std::string_view name) const override;
 
  private:
-  std::unordered_map<std::string, int> codes_;  // upper-case names, cut to the name width
+  // Looked up by a view of the folded name, without making a string of it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> codes_;  // upper-case names, cut to the name width
 };
 
 }  // namespace kwimp::stroke

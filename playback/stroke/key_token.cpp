@@ -22,6 +22,17 @@ std::string NumericChars(std::string_view s) {
   return out;
 }
 
+// "WAIT:" in any case; the letters are ASCII, so folding them by hand is Upper's folding.
+bool IsWait(std::string_view k) {
+  constexpr std::string_view kWait = "WAIT:";
+  if (k.size() < kWait.size()) return false;
+  for (std::size_t i = 0; i < kWait.size(); ++i) {
+    const char c = k[i] >= 'a' && k[i] <= 'z' ? static_cast<char>(k[i] - 32) : k[i];
+    if (c != kWait[i]) return false;
+  }
+  return true;
+}
+
 // Counts and pauses as whole numbers, saturated at the int range.
 int WholePart(double x) {
   if (std::isnan(x)) return 0;
@@ -37,18 +48,24 @@ std::optional<int> NumericKeyCode(std::string_view k) {
   return WholePart(lead);
 }
 
+// Whether `s` could be what NumberToText writes; most values are not, and formatting the
+// token's number to find out would cost more than the rest of the token.
+bool MayBeNumberText(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789.-") == std::string_view::npos;
+}
+
 }  // namespace
 
 bool IsNumericToken(std::string_view token, std::string_view value) {
+  if (!MayBeNumberText(value)) return false;
   const double n = LeadingNumber(NumericChars(token));
   return n > 0 && value == pictures::NumberToText(n);
 }
 
 KeyToken ReadKeyToken(std::string_view token, const KeyTable& keys) {
-  const std::string cut = text::Cut(token, kKeyTokenWidth);
-  std::string_view k = cut;
+  std::string_view k = text::CutView(token, kKeyTokenWidth);
   KeyToken out;
-  if (text::Upper(k.substr(0, 5)) == "WAIT:") {
+  if (IsWait(k)) {
     out.pause = WholePart(LeadingNumber(k.substr(5)));
     out.kind = out.pause > 0 ? KeyToken::Kind::kPause : KeyToken::Kind::kNoPause;
     return out;

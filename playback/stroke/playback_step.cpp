@@ -1,6 +1,8 @@
 #include "playback/stroke/playback_step.h"
 
+#include <chrono>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -41,6 +43,25 @@ class LinePlayer {
     std::size_t resume;  // where the line goes on after the pause token
   };
 
+  // The backspace token `times` times. It is read once per step: it is no pause, and what it
+  // types does not change within a step.
+  void Backspaces(int times) {
+    if (times <= 0) return;
+    if (!backspace_) {
+      RecordingBackspace recorder;
+      LinePlayer once(evaluate_, keys_, recorder);
+      once.PlayToken(kBackspaceToken.substr(1, kBackspaceToken.size() - 2));
+      backspace_ = std::move(recorder.typed);
+    }
+    for (int i = 0; i < times; ++i)
+      for (const auto& [text, code] : *backspace_) {
+        if (text.empty())
+          keyboard_.InjectKey(code);
+        else
+          keyboard_.InjectText(text);
+      }
+  }
+
   std::optional<Pause> Play(std::string_view line) {
     std::size_t p = 0;
     for (;;) {
@@ -67,7 +88,7 @@ class LinePlayer {
   std::optional<int> PlayToken(std::string_view token) {
     const expr::Result r = evaluate_(token);
     if (r.ok) {
-      const std::string value = text::Fit(r.value, kPlaybackWidth);
+      const std::string_view value = text::TrimRight(text::CutView(r.value, kPlaybackWidth));
       if (!IsNumericToken(token, value)) {
         if (!value.empty()) keyboard_.InjectText(value);
         return std::nullopt;
@@ -85,16 +106,23 @@ class LinePlayer {
     return std::nullopt;
   }
 
+  // What one backspace token typed: texts, or keys where the text is empty.
+  using Typed = std::vector<std::pair<std::string, int>>;
+  struct RecordingBackspace final : keyboard::Keyboard {
+    Typed typed;
+    void InjectText(std::string_view text) override { typed.emplace_back(std::string(text), 0); }
+    void InjectKey(int code) override { typed.emplace_back(std::string(), code); }
+    void SetTarget(window_system::WindowHandle) override {}
+    void DropPending() override {}
+    keyboard::Delivery Result() const override { return keyboard::Delivery::kDelivered; }
+    keyboard::Delivery Await(std::chrono::milliseconds) const override { return keyboard::Delivery::kDelivered; }
+  };
+
   const Evaluate& evaluate_;
   const KeyTable& keys_;
   keyboard::Keyboard& keyboard_;
+  std::optional<Typed> backspace_;
 };
-
-std::string Repeated(std::string_view s, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += s;
-  return out;
-}
 
 }  // namespace
 
@@ -136,10 +164,10 @@ StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const K
     if (last && addedCr) own.remove_suffix(1);
     if (!goesOn && !indent.empty() && own.starts_with(indent)) own.remove_prefix(indent.size());
     const int ownIndent = goesOn ? state.lineIndent : Indentation(own);
-    const std::string line = (goesOn ? std::string() : Repeated(kBackspaceToken, state.previousIndent)) + std::string(own);
+    if (!goesOn) player.Backspaces(state.previousIndent);
 
-    if (const auto pause = player.Play(line)) {
-      std::string rest = line.substr(pause->resume);
+    if (const auto pause = player.Play(own)) {
+      std::string rest(own.substr(pause->resume));
       for (std::size_t j = i + 1; j < lines.size(); ++j) rest += lines[j];
       if (addedCr && !last) rest.pop_back();
       piece.text = std::move(rest);

@@ -14,8 +14,11 @@ constexpr std::size_t kClipboardWidth = 31999;
 constexpr std::size_t kTitleWidth = 1999;
 
 std::string Padded(std::string_view value, std::size_t width) {
-  std::string out = text::Cut(value, width);
-  out.append(width - text::CharCount(out), ' ');
+  const std::string_view cut = text::CutView(value, width);
+  const std::size_t blanks = width - text::CharCount(cut);
+  std::string out;
+  out.reserve(cut.size() + blanks);
+  out.append(cut).append(blanks, ' ');
   return out;
 }
 

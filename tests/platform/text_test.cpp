@@ -41,5 +41,36 @@ TEST(Text, PrintableEscapesControlsAndBadBytesAndCutsByCharacters) {
   for (const auto& c : cases) EXPECT_EQ(Printable(c.in, c.max), c.out) << c.in;
 }
 
+// Counting, cutting and trimming take eight bytes at a time where they can; the cases sit on
+// both sides of those eight-byte steps and of a character that straddles one.
+TEST(Text, WordAtATimePathsAgreeWithCharacterByCharacter) {
+  struct Case {
+    std::string text;
+    std::size_t chars;
+    std::size_t cutWidth;
+    std::string cut;
+    std::string trimmed;
+  };
+  const Case cases[] = {
+      {"abcdefghä", 9, 8, "abcdefgh", "abcdefghä"},
+      {"abcdefgä", 8, 8, "abcdefgä", "abcdefgä"},
+      {std::string(16, 'x') + "\xff", 17, 16, std::string(16, 'x'), std::string(16, 'x') + "\xff"},
+      {"ääääääää", 8, 4, "ääää", "ääääääää"},
+      {"äö", 2, 4, "äö", "äö"},
+      {"a" + std::string(16, ' '), 17, 3, "a  ", "a"},
+      {std::string(8, ' '), 8, 8, std::string(8, ' '), ""},
+      {"a" + std::string(7, ' '), 8, 1, "a", "a"},
+      {"x" + std::string(8, ' ') + "y" + std::string(9, ' '), 19, 10, "x" + std::string(8, ' ') + "y",
+       "x" + std::string(8, ' ') + "y"},
+      {"a\t" + std::string(8, ' '), 10, 2, "a\t", "a\t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CharCount(c.text), c.chars);
+    EXPECT_EQ(Cut(c.text, c.cutWidth), c.cut);
+    EXPECT_EQ(TrimRight(c.text), c.trimmed);
+  }
+}
+
 }  // namespace
 }  // namespace kwimp::text
