@@ -45,10 +45,9 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
     const auto pickKeycode = [&session](QWidget* form) { return editing::GetKeycode(session, form); };
     editing::RunUpdateMacro({session, box, evaluator, editing::AskParameters, pickKeycode}, parent);
   };
-  mainwin::MainServices services{session,   evaluator, desktop.Windows(),
-                                 desktop.Keys(), clipboard, desktop.Sounds(),
-                                 box,       keys,      [] { return conversation::IsOffered(kIdeService); },
-                                 seams};
+  mainwin::MainServices services{session, evaluator, desktop.Windows(), desktop.Keys(), clipboard,
+                                 desktop.Sounds(), box, keys,
+                                 [] { return conversation::IsOffered(kIdeService); }, seams};
   services.seams.importKeyCodes = [&session] {
     editing::KeyCodeWaitWindow wait(QApplication::activeWindow());  // owned by the palette
     editing::ImportKeyCodes(session, wait);
