@@ -19,10 +19,8 @@
 #include "options/options_window.h"
 #include "options/zero_out_kind_pos.h"
 #include "platform/conversation.h"
+#include "platform/desktop.h"
 #include "platform/qt/qt_clipboard.h"
-#include "platform/x11/canberra_sound.h"
-#include "platform/x11/x11_keyboard.h"
-#include "platform/x11/x11_window_system.h"
 #include "playback/keys/store_key_table.h"
 #include "store/file_use.h"
 
@@ -31,24 +29,24 @@ namespace {
 // The IDE offers this conversation while it runs.
 constexpr char kIdeService[] = "ClarionWin";
 
-int RunMainWindow(const std::string& programPath, const kwimp::app::CommandLine& cmd) {
+int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPath,
+                  const kwimp::app::CommandLine& cmd) {
   using namespace kwimp;
   store::Store store;
   app::QtMessageBox box;
   store::Session session(store, box, store::ExitProcess());
   expr::Evaluator evaluator;
-  x11::X11WindowSystem windows;
-  x11::X11Keyboard keyboard;
   qt::QtClipboard clipboard;
-  x11::CanberraSound sound;
   playback::StoreKeyTable keys(store);
   mainwin::WindowSeams seams;
   seams.parmsIn = editing::AskParameters;
+  seams.onSessionEnd = [&desktop](std::function<void()> onEnd) { desktop.OnSessionEnd(std::move(onEnd)); };
   seams.updateMacro = [&](QWidget* parent) {
     const auto pickKeycode = [&session](QWidget* form) { return editing::GetKeycode(session, form); };
     editing::RunUpdateMacro({session, box, evaluator, editing::AskParameters, pickKeycode}, parent);
   };
-  mainwin::MainServices services{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
+  mainwin::MainServices services{session, evaluator, desktop.Windows(), desktop.Keys(), clipboard,
+                                 desktop.Sounds(), box, keys,
                                  [] { return conversation::IsOffered(kIdeService); }, seams};
   services.seams.importKeyCodes = [&session] {
     editing::KeyCodeWaitWindow wait(QApplication::activeWindow());  // owned by the palette
@@ -83,11 +81,11 @@ int main(int argc, char** argv) {
 
   kwimp::app::StartupSteps steps;
   kwimp::app::QtMessageBox startupBox;
-  kwimp::x11::CanberraSound startupSound;
-  kwimp::app::AddConversionSteps(steps, {startupBox, startupSound, kwimp::app::ProgressWindowRunner(),
+  const auto desktop = kwimp::desktop::OpenDesktop();
+  kwimp::app::AddConversionSteps(steps, {startupBox, desktop->Sounds(), kwimp::app::ProgressWindowRunner(),
                                          kwimp::store::ExitProcess()});
   steps.changeDirectory = [](const std::string& dir) { return chdir(dir.c_str()) == 0; };
   steps.handOver = [&] { return kwimp::app::HandOverToRunningInstance(programPath); };
-  steps.runMain = [&] { return RunMainWindow(programPath, cmd); };
+  steps.runMain = [&] { return RunMainWindow(*desktop, programPath, cmd); };
   return kwimp::app::RunStartup(cmd, steps);
 }

@@ -12,10 +12,10 @@
 
 #include "cli/command.h"
 #include "cli/json.h"
+#include "platform/desktop.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/scripted_window_system.h"
 #include "platform/text.h"
-#include "platform/x11/x11_window_system.h"
 #include "playback/tracking/ide_tracking.h"
 #include "playback/tracking/stand_ins.h"
 #include "playback/tracking/store_kind_file.h"
@@ -158,12 +158,9 @@ int ScanDescribed(Scanner& scanner, const std::vector<DescribedWindow>& windows)
 }
 
 int ScanLive(Scanner& scanner) {
-  x11::X11WindowSystem ws;
-  if (!ws.Connected()) {
-    const char* display = std::getenv("DISPLAY");
-    const std::string which = display ? "\"" + std::string(display) + "\"" : "not set";
-    return Fail("no X display to scan (DISPLAY is " + which + ")");
-  }
+  const auto desktop = desktop::OpenDesktop();
+  if (const std::string fault = desktop->WindowSystemFault(); !fault.empty()) return Fail("nothing to scan: " + fault);
+  window_system::WindowSystem& ws = desktop->Windows();
   const WindowHandle foreground = ws.Foreground();
   std::string children;
   for (const auto& child : playback::ChildWindowList(ws, foreground))

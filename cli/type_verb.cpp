@@ -12,8 +12,7 @@
 #include "cli/command.h"
 #include "cli/stroke_run.h"
 #include "platform/text.h"
-#include "platform/x11/x11_keyboard.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/desktop.h"
 #include "playback/stroke/playback_step.h"
 #include "store/errors.h"
 #include "store/store.h"
@@ -119,14 +118,13 @@ int Type(const Arguments& args) {
     return Fail("the text is missing");
   }
 
-  x11::X11WindowSystem windows;
-  x11::X11Keyboard keys;
-  if (!windows.Connected() || !keys.Available()) {
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "kwimp-cli type: no X display with the XTest extension (DISPLAY is %s)\n",
-                 display ? display : "not set");
+  const auto desktop = desktop::OpenDesktop();
+  if (const std::string fault = desktop->KeyboardFault(); !fault.empty()) {
+    std::fprintf(stderr, "kwimp-cli type: %s\n", fault.c_str());
     return kStopped;
   }
+  window_system::WindowSystem& windows = desktop->Windows();
+  keyboard::Keyboard& keys = desktop->Keys();
   const WindowHandle target = Target(windows, o);
   if (target == window_system::kNoWindow) return kStopped;
 

@@ -24,6 +24,9 @@ struct WindowSeams {
   // The parameter prompt for the macro in the fields, modal over `parent`: true for OK.
   std::function<bool(const playback::ParmsInFields&, const playback::ExpandFn&, QWidget* parent)> parmsIn;
   std::function<void()> importKeyCodes;    // the first-run import of the IDE's key codes
+  // Hands the desktop the work to do when the session ends (called from any thread); an empty
+  // function takes it back.
+  std::function<void(std::function<void()>)> onSessionEnd;
 };
 
 struct MainServices {

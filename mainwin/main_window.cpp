@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QSocketNotifier>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cstdio>
@@ -21,7 +20,6 @@
 #include "mainwin/diagnostic_panel.h"
 #include "mainwin/macro_tree_view.h"
 #include "platform/profile.h"
-#include "platform/termination.h"
 #include "platform/text.h"
 #include "playback/parms_in/parms_in_model.h"
 #include "playback/stroke/expand_braces.h"
@@ -628,17 +626,35 @@ void EndSession(QWidget& window) {
   QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
 }
 
+namespace {
+
+// Gives the desktop the session-end work while the main window lives, and takes it back before
+// the window goes.
+class SessionEndWatch {
+ public:
+  using Hand = std::function<void(std::function<void()>)>;
+  SessionEndWatch(Hand hand, std::function<void()> onEnd) : hand_(std::move(hand)) {
+    if (hand_) hand_(std::move(onEnd));
+  }
+  ~SessionEndWatch() {
+    if (hand_) hand_(nullptr);
+  }
+  SessionEndWatch(const SessionEndWatch&) = delete;
+  SessionEndWatch& operator=(const SessionEndWatch&) = delete;
+
+ private:
+  Hand hand_;
+};
+
+}  // namespace
+
 int RunMain(MainServices services, const MainOptions& options) {
   Main window(services, options);
   const auto closeDown = [&window] { EndSession(window); };
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window, closeDown);
-  if (const int fd = termination::SignalDescriptor(); fd >= 0) {
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [closeDown] {
-      termination::Acknowledge();
-      closeDown();
-    });
-  }
+  const SessionEndWatch watch(services.seams.onSessionEnd, [&window, closeDown] {
+    QMetaObject::invokeMethod(&window, closeDown, Qt::QueuedConnection);
+  });
   return window.Run();
 }
 

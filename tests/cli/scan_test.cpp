@@ -228,7 +228,7 @@ TEST(ScanLive, WithoutDisplayFailsInOneLine) {
   const CliRun run = RunCli(dir, {"scan"}, {"DISPLAY"});
   EXPECT_EQ(run.exit, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "kwimp-cli scan: no X display to scan (DISPLAY is not set)\n");
+  EXPECT_EQ(run.err, "kwimp-cli scan: nothing to scan: no X display (DISPLAY is not set)\n");
 }
 
 }  // namespace
