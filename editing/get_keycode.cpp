@@ -81,13 +81,4 @@ std::optional<std::string> GetKeycode(store::Session& session, QWidget* parent) 
   return chosen;
 }
 
-bool InsertKeycode(store::Session& session, keyboard::Keyboard& keyboard, QWidget* parent) {
-  const auto name = GetKeycode(session, parent);
-  if (!name) return false;
-  // The keys are for our own form, not for the IDE window a macro last went to.
-  keyboard.SetTarget(window_system::kNoWindow);
-  keyboard.InjectText("{" + *name + "}");
-  return true;
-}
-
 }  // namespace kwimp::editing

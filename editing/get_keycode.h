@@ -6,7 +6,6 @@
 #include <string>
 
 #include "editing/key_names.h"
-#include "platform/keyboard.h"
 #include "store/file_use.h"
 
 class QListWidget;
@@ -47,9 +46,5 @@ class GetKeycodeWindow final : public QDialog {
 // Opens the picker over `parent` and returns the name chosen, or nothing when the user
 // cancelled or the key names could not be read (that was reported).
 std::optional<std::string> GetKeycode(store::Session& session, QWidget* parent = nullptr);
-
-// The macro form's right click: the picker, then "{NAME}" typed into whatever has the focus
-// after it closed (the stroke text, at its caret). True when a name was typed.
-bool InsertKeycode(store::Session& session, keyboard::Keyboard& keyboard, QWidget* parent = nullptr);
 
 }  // namespace kwimp::editing

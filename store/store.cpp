@@ -211,23 +211,24 @@ int Store::Impl::Attach(File file, bool create) {
     default: return FailSql(rc);
   }
   attached[schema] = Attachment{0, 0, false, path, 0};
-  SizePageCache(attached[schema]);
+  SizePageCache(schema);
   return Ok();
 }
 
 // SQLite's default page cache is 2 MB per file; a pass over a larger file in key order then
 // reads most pages from the disk again for every record. The cache is a ceiling, not an
 // allocation, so it is set to hold the whole file with room to grow.
-void Store::Impl::SizePageCache(Attachment& a) {
+void Store::Impl::SizePageCache(const std::string& schema) {
   constexpr std::uintmax_t kFloorKib = 2048, kCeilingKib = 512 * 1024;
+  Attachment& a = attached.at(schema);
   std::error_code ec;
   const std::uintmax_t bytes = std::filesystem::file_size(a.path, ec);
   const std::uintmax_t kib = std::clamp<std::uintmax_t>(ec ? 0 : bytes / 1024 * 2, kFloorKib, kCeilingKib);
   if (kib <= a.cacheKib) return;
   a.cacheKib = kib;
-  const auto it = std::find_if(attached.begin(), attached.end(), [&](const auto& e) { return &e.second == &a; });
-  if (it != attached.end()) Exec("PRAGMA \"" + it->first + "\".cache_size=-" + std::to_string(kib));
+  Exec("PRAGMA \"" + schema + "\".cache_size=-" + std::to_string(kib));
 }
+
 int Store::Impl::Detach(const std::string& schema) {
   FinalizeAll();
   const int rc = Exec("DETACH \"" + schema + "\"");

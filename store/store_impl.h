@@ -112,7 +112,7 @@ struct Store::Impl {
   int Attach(File file, bool create);
   // Grows the file's page cache to hold it whole; a pass checks again as it starts, since an
   // import grows a file long after its opening.
-  void SizePageCache(Attachment& a);
+  void SizePageCache(const std::string& schema);
   int Detach(const std::string& schema);
   int CheckLayout(File file);
 

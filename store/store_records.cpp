@@ -122,7 +122,7 @@ int Store::Impl::StepPass(Pass& p, int direction) {
   Attachment* a = AttachmentOf(p.file);
   if (p.cursor && (p.direction != direction || p.writesSeen != a->writes)) EndCursor(p);
   if (!p.cursor) {
-    if (p.from == Pass::From::kEnds) SizePageCache(*a);
+    if (p.from == Pass::From::kEnds) SizePageCache(DeclarationOf(p.file).schema);
     const SqlText& sql = Sql(p.file);
     const bool up = direction > 0;
     const std::string* text = nullptr;

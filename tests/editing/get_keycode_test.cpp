@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/fake/recording_keyboard.h"
 #include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
 #include "playback/keys/key_import.h"
@@ -110,33 +109,25 @@ TEST_F(GetKeycodeTest, SelectButtonDoubleClickAndEnterChooseTheName) {
   }
 }
 
-TEST_F(GetKeycodeTest, CancelChoosesNothingAndTypesNothing) {
-  fake::RecordingKeyboard keyboard;
+TEST_F(GetKeycodeTest, CancelChoosesNothing) {
   QTimer::singleShot(0, [] {
     auto* w = qobject_cast<GetKeycodeWindow*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
     Choose(*w, "F2KEY");
     w->CancelButton()->click();
   });
-  EXPECT_FALSE(InsertKeycode(session, keyboard));
-  EXPECT_TRUE(keyboard.actions.empty());
+  EXPECT_EQ(GetKeycode(session), std::nullopt);
 }
 
-TEST_F(GetKeycodeTest, TheChosenNameIsTypedInBracesAfterThePickerClosed) {
-  fake::RecordingKeyboard keyboard;
-  keyboard.target = 42;  // where the last macro went
-  bool openWhileTyping = true;
+TEST_F(GetKeycodeTest, TheSelectButtonGivesTheChosenNameOnceThePickerClosed) {
   QTimer::singleShot(0, [&] {
     auto* w = qobject_cast<GetKeycodeWindow*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
     Choose(*w, "F1KEY");
     w->SelectButton()->click();
   });
-  EXPECT_TRUE(InsertKeycode(session, keyboard));
-  openWhileTyping = QApplication::activeModalWidget() != nullptr;
-  EXPECT_FALSE(openWhileTyping);
-  EXPECT_EQ(keyboard.actions, (std::vector<fake::KeyboardAction>{fake::TextAction{"{F1KEY}"}}));
-  EXPECT_EQ(keyboard.target, window_system::kNoWindow);
+  EXPECT_EQ(GetKeycode(session), "F1KEY");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // The size the user gave it comes back, and the controls follow the window's edges.
