@@ -2,10 +2,11 @@
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 ASAN  ?= build-asan
+WIN   ?= build-win
 FUZZ  ?= build-fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run run-alone demo test unit-asan bench fuzz fuzz-short clean
+.PHONY: all deps build run run-alone demo test unit-asan windows-build bench fuzz fuzz-short clean
 
 all: build
 
@@ -37,6 +38,12 @@ unit-asan: deps
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest -L unit --output-on-failure -j $(JOBS)
 
+# The Qt-free modules, the Win32 backend and their tests as Windows programs (mingw-w64).
+windows-build: deps
+	cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DKWIMP_GUI=OFF \
+	  -DKWIMP_BENCH=OFF -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" $(CMAKE_FLAGS)
+	cmake --build $(WIN) -j $(JOBS)
+
 bench: build
 	scripts/bench $(BUILD)
 
@@ -47,4 +54,4 @@ fuzz-short: deps
 	scripts/fuzz $(FUZZ) 15
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WIN)

@@ -1,0 +1,24 @@
+# What the Windows build takes from source, since Debian ships these libraries for Linux only:
+# SQLite's amalgamation (made by scripts/windows-deps from Debian's sqlite3 source package) and
+# GoogleTest from the source Debian's googletest package installs. Included before our warning
+# flags, which are for our own code.
+set(KWIMP_SQLITE_AMALGAMATION "" CACHE PATH "Folder holding sqlite3.c and sqlite3.h")
+set(KWIMP_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source tree")
+
+if(NOT EXISTS ${KWIMP_SQLITE_AMALGAMATION}/sqlite3.c)
+  message(FATAL_ERROR "KWIMP_SQLITE_AMALGAMATION must name the folder of sqlite3.c (scripts/windows-deps makes it)")
+endif()
+add_library(kwimp_sqlite3 STATIC ${KWIMP_SQLITE_AMALGAMATION}/sqlite3.c)
+target_include_directories(kwimp_sqlite3 SYSTEM PUBLIC ${KWIMP_SQLITE_AMALGAMATION})
+# The same features the Linux build gets from Debian's libsqlite3.
+target_compile_definitions(kwimp_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_DEFAULT_FOREIGN_KEYS=0
+  SQLITE_ENABLE_FTS5 SQLITE_ENABLE_JSON1 SQLITE_OMIT_LOAD_EXTENSION)
+add_library(SQLite::SQLite3 ALIAS kwimp_sqlite3)
+
+if(NOT EXISTS ${KWIMP_GTEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "no GoogleTest source in ${KWIMP_GTEST_SOURCE} (Debian package googletest)")
+endif()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+# Its own CMake files define the GTest:: names the tests link.
+add_subdirectory(${KWIMP_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
