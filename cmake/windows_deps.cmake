@@ -22,3 +22,8 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 # Its own CMake files define the GTest:: names the tests link.
 add_subdirectory(${KWIMP_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Tests run under Wine, in one session per build folder that the first test starts and the last
+# one stops (scripts/wine-session).
+set(KWIMP_WINE_SESSION ${CMAKE_BINARY_DIR}/wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-session run ${KWIMP_WINE_SESSION})
