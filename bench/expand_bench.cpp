@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,11 +20,14 @@
 #include "platform/fake/recording_keyboard.h"
 #include "platform/fake/scripted_message_box.h"
 #include "playback/expr/evaluator.h"
+#include "playback/keys/key_import.h"
+#include "playback/keys/store_key_table.h"
 #include "playback/stroke/expand_braces.h"
 #include "playback/stroke/key_table.h"
 #include "playback/stroke/keycode_source.h"
 #include "playback/stroke/playback_step.h"
 #include "playback/stroke/stroke_names.h"
+#include "store/errors.h"
 
 namespace {
 
@@ -50,15 +54,17 @@ class StrokeEvaluator {
   expr::Evaluator evaluator_;
 };
 
-stroke::KeyCodeTable Keys() {
+stroke::KeyCodeSource KeySource() {
   std::string error;
   const auto source = stroke::ReadKeyCodeFile(KWIMP_KEYCODES, error);
   if (!source) {
     std::fprintf(stderr, "%s: %s\n", KWIMP_KEYCODES, error.c_str());
     std::exit(1);
   }
-  return stroke::KeyCodeTable(source->keys);
+  return *source;
 }
+
+stroke::KeyCodeTable Keys() { return stroke::KeyCodeTable(KeySource().keys); }
 
 // Tree names like "Group 3/Loops/LOOP by {ME} 1234".
 std::vector<std::string> Names() {
@@ -159,6 +165,57 @@ void BM_PlaybackStepFullText(benchmark::State& state) {
       state.SkipWithError(("a token was typed literally: " + typed->text).c_str());
 }
 BENCHMARK(BM_PlaybackStepFullText)->Unit(benchmark::kMicrosecond);
+
+// Seconds per PlaybackStep of the full text over `rounds` rounds.
+double StepSeconds(const stroke::KeyTable& keys, int rounds) {
+  const std::string text = StrokeText();
+  StrokeEvaluator evaluator;
+  const stroke::Evaluate evaluate = evaluator.AsFunction();
+  fake::RecordingKeyboard keyboard;
+  std::string entry;
+  const auto start = Clock::now();
+  for (int i = 0; i < rounds; ++i) {
+    entry = text;
+    keyboard.actions.clear();
+    stroke::PlaybackStep(entry, evaluate, keys, keyboard);
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+}
+
+// The same step with the program's key table, the supplied keys in a KeyStroke file, against
+// the table held in memory.
+void BM_PlaybackStepStoreKeys(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kwimp-bench-keys-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    store::Store store(dir);
+    if (store.CreateFile(store::File::KeyStroke) != store::kNoError || store.OpenFile(store::File::KeyStroke) != store::kNoError ||
+        !playback::ImportKeyStrokes(store, KeySource(), false).error.empty()) {
+      state.SkipWithError("the key file could not be made");
+    } else {
+      const std::vector<std::string> text{StrokeText()};
+      StrokeEvaluator evaluator;
+      const stroke::Evaluate evaluate = evaluator.AsFunction();
+      const playback::StoreKeyTable keys(store);
+      fake::RecordingKeyboard keyboard;
+      std::string entry;
+      const auto start = Clock::now();
+      for (auto _ : state) {
+        entry = text[0];
+        keyboard.actions.clear();
+        if (!stroke::PlaybackStep(entry, evaluate, keys, keyboard).finished) state.SkipWithError("the stroke text paused");
+      }
+      const double step = std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+      const double inMemory = StepSeconds(Keys(), 2000);
+      state.counters["x_memory_table"] = step / inMemory;
+      bench::ReportRow("PlaybackStep, keys from the key file", bench::Fixed(step * 1e6, "us"),
+                       "keys in memory " + bench::Fixed(inMemory * 1e6, "us"), step / inMemory,
+                       "< " + bench::Fixed(bench::kPlaybackStepMicros, "us", 0), step * 1e6 < bench::kPlaybackStepMicros);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PlaybackStepStoreKeys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -79,6 +79,7 @@ SqlText MakeSql(const Declaration& d) {
   s.countUpTo = "SELECT count(*) FROM " + table + " WHERE rid<=?";
   s.applicationId = "PRAGMA " + Quote(d.schema) + ".application_id";
   s.userVersion = "PRAGMA " + Quote(d.schema) + ".user_version";
+  s.dataVersion = "PRAGMA " + Quote(d.schema) + ".data_version";
   s.setApplicationId = s.applicationId + "=" + std::to_string(kApplicationId);
   s.setUserVersion = s.userVersion + "=" + std::to_string(layout.version);
   s.columns = "SELECT name FROM pragma_table_info('rec', ?)";

@@ -25,6 +25,7 @@ struct SqlText {
   std::string readMark, setMark, clearMark;
   std::string lockForWrite;  // takes the file's write lock inside a transaction, writes nothing
   std::string applicationId, userVersion, setApplicationId, setUserVersion, columns, indexes;
+  std::string dataVersion;  // changes when another connection commits to the file
   std::string integrity;
   std::vector<KeySql> keys;
   std::vector<std::string> expectedColumns;  // in table order

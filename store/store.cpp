@@ -170,7 +170,7 @@ void Store::Impl::EndCursorsOf(const std::string& schema) {
 }
 
 void Store::Impl::NoteWrite(File file) {
-  if (auto* a = AttachmentOf(file)) ++a->writes;
+  if (auto* a = AttachmentOf(file)) a->writes = ++changes;
   EndCursorsOf(DeclarationOf(file).schema);
 }
 
@@ -210,7 +210,7 @@ int Store::Impl::Attach(File file, bool create) {
     case SQLITE_LOCKED: return Fail(kFileLocked);
     default: return FailSql(rc);
   }
-  attached[schema] = Attachment{0, 0, false, path, 0};
+  attached[schema] = Attachment{0, ++changes, false, path, 0};
   SizePageCache(schema);
   return Ok();
 }
@@ -498,7 +498,7 @@ int Store::Rollback() {
   Impl& m = *impl_;
   for (auto& [id, pass] : m.passes) m.EndCursor(pass);
   const int rc = m.Exec("ROLLBACK");
-  for (auto& [schema, a] : m.attached) ++a.writes;
+  for (auto& [schema, a] : m.attached) a.writes = ++m.changes;
   // Rewrites undone are rewrites no declaration has seen: a record it still holds is back at
   // the revision it had then.
   for (int i = 0; i < kFileCount; ++i) {

@@ -63,6 +63,13 @@ class Store {
   int DeleteRecord(File file);
   std::int64_t RecordCount(File file);
   std::int64_t FileSize(File file);
+  // Change stamps of a file, for caches of its records: OwnChanges moves with every change
+  // made through this store (a write, a rollback, the file opened again) and never comes back
+  // to an earlier value; OutsideChanges moves when another connection commits to the file. The
+  // first costs nothing, the second a read of the file's header under its lock. 0 when the file
+  // is not open.
+  std::uint64_t OwnChanges(File file);
+  std::int64_t OutsideChanges(File file);
   std::int64_t RecordNumber(File file);
   bool IsDuplicate(Key key);
   std::string PositionOf(File file) const;

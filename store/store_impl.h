@@ -19,7 +19,9 @@ namespace kwimp::store {
 // One file ATTACHed to the connection, shared by the declarations of that file.
 struct Attachment {
   int users = 0;
-  std::uint64_t writes = 0;  // bumped by every change, so passes know to re-seek
+  // Changed by every write, from a counter of the whole store, so that passes know to re-seek
+  // and a file attached again never repeats a value an earlier attachment had.
+  std::uint64_t writes = 0;
   bool rebuildMark = false;  // keys dropped by AppendRecord, not yet rebuilt
   std::filesystem::path path;
   std::uintmax_t cacheKib = 0;  // the page cache's ceiling as last set
@@ -63,6 +65,7 @@ struct Store::Impl {
   std::array<DeclState, kFileCount> declsAtBegin{};
   std::map<int, Pass> passes;  // 0..5 the declarations' own, views above
   int nextView = 100;
+  std::uint64_t changes = 0;  // the source of Attachment::writes
   std::map<std::string, sqlite3_stmt*> cache;
   std::array<std::vector<sqlite3_stmt*>, kFileCount> equalByKey{};  // owned by `cache`
 

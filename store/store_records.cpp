@@ -447,6 +447,25 @@ std::int64_t Store::FileSize(File file) {
   return static_cast<std::int64_t>(size);
 }
 
+std::uint64_t Store::OwnChanges(File file) {
+  const Attachment* a = impl_->NeedOpen(file) == kNoError ? impl_->AttachmentOf(file) : nullptr;
+  return a ? a->writes : 0;
+}
+
+std::int64_t Store::OutsideChanges(File file) {
+  Impl& m = *impl_;
+  if (m.NeedOpen(file) != kNoError) return 0;
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(file).dataVersion, rc);
+  if (!s) return m.FailSql(rc), 0;
+  rc = sqlite3_step(s);
+  const std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+  sqlite3_reset(s);
+  if (rc != SQLITE_ROW) return m.FailSql(rc), 0;
+  m.Ok();
+  return version;
+}
+
 std::int64_t Store::RecordNumber(File file) {
   const auto& rid = impl_->State(file).rid;
   return rid ? impl_->Count(file, impl_->Sql(file).countUpTo, rid) : 0;
