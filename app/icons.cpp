@@ -6,10 +6,14 @@
 
 namespace kwimp::app {
 
+// The drawings are SVG where Qt can draw SVG, else pictures rendered from them.
 QIcon IconNamed(std::string_view name) {
-  const std::string base = text::Upper(name.substr(0, name.rfind('.')));
-  const QString path = QString(":/icons/%1.svg").arg(QString::fromStdString(base));
-  return QFile::exists(path) ? QIcon(path) : QIcon();
+  const QString base = QString::fromStdString(text::Upper(name.substr(0, name.rfind('.'))));
+  for (const char* kind : {"svg", "png"}) {
+    const QString path = QString(":/icons/%1.%2").arg(base, kind);
+    if (QFile::exists(path)) return QIcon(path);
+  }
+  return QIcon();
 }
 
 }  // namespace kwimp::app
