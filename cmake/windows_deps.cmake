@@ -4,8 +4,11 @@
 # flags, which are for our own code.
 # Unicode Win32 calls throughout, and Windows 7 as the oldest system.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-# The programs carry their C and C++ runtime, so they need no mingw DLLs beside them.
-add_link_options(-static -static-libgcc -static-libstdc++)
+# Without Qt the programs carry their C and C++ runtime and run without any DLL beside them.
+# With Qt they use the runtime DLLs that Qt's own DLLs use, so one C++ library serves both.
+if(NOT KWIMP_GUI)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
 
 set(KWIMP_SQLITE_AMALGAMATION "" CACHE PATH "Folder holding sqlite3.c and sqlite3.h")
 set(KWIMP_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source tree")
