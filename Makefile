@@ -3,10 +3,12 @@ JOBS  ?= $(shell nproc)
 BUILD ?= build
 ASAN  ?= build-asan
 WIN   ?= build-win
+WINGUI ?= build-windows
+DIST  ?= dist/windows
 FUZZ  ?= build-fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run run-alone demo test unit-asan windows-build bench fuzz fuzz-short clean
+.PHONY: all deps build run run-alone demo test unit-asan windows-build windows bench fuzz fuzz-short clean
 
 all: build
 
@@ -44,6 +46,15 @@ windows-build: deps
 	  -DKWIMP_BENCH=OFF -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" $(CMAKE_FLAGS)
 	cmake --build $(WIN) -j $(JOBS)
 
+# The Windows program: Qt 6 cross-built once (cached), Kwimp.exe and kwimp-cli.exe, laid out with
+# their DLLs and the supplied library in $(DIST), and the installer beside it.
+windows: build
+	qt="$$(JOBS=$(JOBS) scripts/build-qt-windows)" && \
+	"$$qt/bin/qt-cmake" -S . -B $(WINGUI) -G Ninja -DKWIMP_GUI=ON -DKWIMP_BENCH=OFF \
+	  -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" $(CMAKE_FLAGS) && \
+	cmake --build $(WINGUI) -j $(JOBS) --target kwimp kwimp-cli && \
+	scripts/windows-dist $(WINGUI) "$$qt" $(BUILD) $(DIST)
+
 bench: build
 	scripts/bench $(BUILD)
 
@@ -54,4 +65,4 @@ fuzz-short: deps
 	scripts/fuzz $(FUZZ) 15
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WIN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WIN) $(WINGUI) dist
