@@ -8,7 +8,7 @@
 
 #include "platform/directory_lock.h"
 #include "platform/file_name.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/utf16.h"
 
 // LockFileEx on the first byte of the lock file, shared or exclusive, never waiting. Windows
 // has no table of who holds a lock, so every holder keeps a small side file beside it,
@@ -78,7 +78,7 @@ std::string ReadSmall(const fs::path& path) {
 std::string Holders(const fs::path& directory) {
   std::string out;
   std::error_code ec;
-  const std::wstring prefix = std::wstring(win32::Wide(kFileName)) + L".";
+  const std::wstring prefix = std::wstring(win32::Widen(kFileName)) + L".";
   for (const auto& entry : fs::directory_iterator(directory, ec)) {
     if (!entry.path().filename().wstring().starts_with(prefix)) continue;
     const std::string line = ReadSmall(entry.path());
@@ -94,7 +94,7 @@ std::string Holders(const fs::path& directory) {
 Handle RecordHolder(const fs::path& directory, std::string_view holder) {
   static std::atomic<unsigned> taken{0};
   const DWORD pid = GetCurrentProcessId();
-  const fs::path path = directory / (std::wstring(win32::Wide(kFileName)) + L"." + std::to_wstring(pid) + L"." +
+  const fs::path path = directory / (std::wstring(win32::Widen(kFileName)) + L"." + std::to_wstring(pid) + L"." +
                                      std::to_wstring(taken++));
   Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));

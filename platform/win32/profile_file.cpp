@@ -9,7 +9,7 @@
 
 #include "platform/profile_file.h"
 #include "platform/text.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/utf16.h"
 
 namespace kwimp::profile::detail {
 namespace {
@@ -42,8 +42,8 @@ std::vector<std::wstring> NameList(const std::function<DWORD(wchar_t*, DWORD)>& 
 // names here, with the comparison that Windows itself makes.
 std::wstring Spelling(const std::string& name, const std::vector<std::wstring>& names) {
   for (const auto& candidate : names)
-    if (text::EqualNoCase(win32::Utf8(candidate), name)) return candidate;
-  return win32::Wide(name);
+    if (text::EqualNoCase(win32::Narrow(candidate), name)) return candidate;
+  return win32::Widen(name);
 }
 
 struct Names {
@@ -51,7 +51,7 @@ struct Names {
 };
 
 Names InFile(const std::string& section, const std::string& key, const std::wstring& file) {
-  Names names{win32::Wide(section), win32::Wide(key)};
+  Names names{win32::Widen(section), win32::Widen(key)};
   if (file.empty()) return names;
   if (!Ascii(section))
     names.section = Spelling(section, NameList([&](wchar_t* out, DWORD size) {
@@ -70,14 +70,14 @@ Names InFile(const std::string& section, const std::string& key, const std::wstr
 std::string DefaultDirectory() {
   wchar_t dir[MAX_PATH + 1] = {};
   const UINT n = GetWindowsDirectoryW(dir, MAX_PATH + 1);
-  return n > 0 && n <= MAX_PATH ? win32::Utf8(std::wstring_view(dir, n)) : std::string("C:\\Windows");
+  return n > 0 && n <= MAX_PATH ? win32::Narrow(std::wstring_view(dir, n)) : std::string("C:\\Windows");
 }
 
 bool HasSystemProfile() { return true; }
 
 std::string ReadEntry(const std::string& section, const std::string& key, const std::string& fallback,
                       const std::string& path) {
-  const std::wstring file = win32::Wide(path), wideFallback = win32::Wide(fallback);
+  const std::wstring file = win32::Widen(path), wideFallback = win32::Widen(fallback);
   const Names names = InFile(section, key, file);
   std::wstring value(kBufferUnits, L'\0');
   const DWORD n = file.empty() ? GetProfileStringW(names.section.c_str(), names.key.c_str(), wideFallback.c_str(),
@@ -85,11 +85,11 @@ std::string ReadEntry(const std::string& section, const std::string& key, const 
                                : GetPrivateProfileStringW(names.section.c_str(), names.key.c_str(), wideFallback.c_str(),
                                                           value.data(), kBufferUnits, file.c_str());
   value.resize(n);
-  return win32::Utf8(value);
+  return win32::Narrow(value);
 }
 
 void WriteEntry(const std::string& section, const std::string& key, const std::string& value, const std::string& path) {
-  const std::wstring file = win32::Wide(path), wideValue = win32::Wide(value);
+  const std::wstring file = win32::Widen(path), wideValue = win32::Widen(value);
   const Names names = InFile(section, key, file);
   if (file.empty())
     WriteProfileStringW(names.section.c_str(), names.key.c_str(), wideValue.c_str());
