@@ -41,7 +41,7 @@
 
 #include "platform/conversation.h"
 #include "tests/win32/fakeide/ide_windows.h"
-#include "tests/win32/support/wide_text.h"
+#include "platform/win32/utf16.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ std::vector<std::string> Arguments() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   std::vector<std::string> out;
-  for (int i = 0; i < argc; ++i) out.push_back(kwimp::testing::Utf8(argv[i]));
+  for (int i = 0; i < argc; ++i) out.push_back(kwimp::win32::Narrow(argv[i]));
   LocalFree(argv);
   return out;
 }
@@ -103,7 +103,7 @@ int main() {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  std::FILE* log = options.logFile.empty() ? stdout : _wfopen(kwimp::testing::Wide(options.logFile).c_str(), L"ab");
+  std::FILE* log = options.logFile.empty() ? stdout : _wfopen(kwimp::win32::Widen(options.logFile).c_str(), L"ab");
   if (!log) {
     std::fprintf(stderr, "fakeide: cannot open %s\n", options.logFile.c_str());
     return 1;

@@ -5,12 +5,12 @@
 #include "platform/text.h"
 #include "tests/fakeide/stand_in_files.h"
 #include "tests/win32/fakeide/stand_in_messages.h"
-#include "tests/win32/support/wide_text.h"
+#include "platform/win32/utf16.h"
 
 namespace kwimp::fakeide {
 namespace {
 
-using testing::Wide;
+using win32::Widen;
 
 IdeWindows* ide = nullptr;  // the one set of windows, for the window procedures
 
@@ -77,7 +77,7 @@ std::wstring Drawable(const std::u32string& s, std::size_t upTo) {
       ++column;
     }
   }
-  return Wide(utf8);
+  return Widen(utf8);
 }
 
 bool IsMdiChild(HWND w) { return (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0; }
@@ -92,7 +92,7 @@ bool IdeWindows::Create(HINSTANCE instance, const IdeOptions& options, std::FILE
   reloadMessage_ = RegisterWindowMessageW(kReloadMessage);
   dumpMessage_ = RegisterWindowMessageW(kDumpMessage);
   if (!RegisterClasses()) return false;
-  frame_ = CreateWindowExW(0, Wide(options.frameClass).c_str(), Wide(options.title).c_str(),
+  frame_ = CreateWindowExW(0, Widen(options.frameClass).c_str(), Widen(options.title).c_str(),
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 40, 640, 480, nullptr, nullptr, instance,
                            nullptr);
   if (!frame_ || !client_) {
@@ -122,7 +122,7 @@ bool IdeWindows::RegisterClasses() {
   frame.hInstance = instance_;
   frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-  const std::wstring frameClass = Wide(options_->frameClass);
+  const std::wstring frameClass = Widen(options_->frameClass);
   frame.lpszClassName = frameClass.c_str();
   if (!RegisterClassExW(&frame)) return false;
 
@@ -153,7 +153,7 @@ bool IdeWindows::RegisterEditorClass(const std::string& name) {
   editor.hInstance = instance_;
   editor.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
   editor.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  const std::wstring wide = Wide(name);
+  const std::wstring wide = Widen(name);
   editor.lpszClassName = wide.c_str();
   return RegisterClassExW(&editor) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
@@ -162,7 +162,7 @@ bool IdeWindows::RegisterEditorClass(const std::string& name) {
 HWND IdeWindows::CreateMdiChild(const std::string& className, const std::string& title) {
   if (!RegisterEditorClass(className)) return nullptr;
   const int offset = 20 * static_cast<int>(titled_.size());
-  HWND child = CreateMDIWindowW(Wide(className).c_str(), Wide(title).c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+  HWND child = CreateMDIWindowW(Widen(className).c_str(), Widen(title).c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                 offset, offset, kChildWidth, kChildHeight, client_, instance_, 0);
   if (child) editors_.emplace(child, Editor(kVisibleLines));
   return child;
@@ -170,7 +170,7 @@ HWND IdeWindows::CreateMdiChild(const std::string& className, const std::string&
 
 // A window of its own, owned by the frame: the editor, the tool bar, then buttons and graphics.
 void IdeWindows::CreateEmbedEditor(const std::string& title) {
-  embed_ = CreateWindowExW(0, kEmbedClass, Wide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 120, 600,
+  embed_ = CreateWindowExW(0, kEmbedClass, Widen(title).c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 120, 600,
                            420, frame_, nullptr, instance_, nullptr);
   if (!embed_) return;
   embedEditor_ = CreateWindowExW(0, L"ClaAslNonMDIClient", L"", WS_CHILD | WS_VISIBLE, 0, 30, 600, 330, embed_,
@@ -201,9 +201,9 @@ void IdeWindows::HandlePending() {
 
 void IdeWindows::Reload() {
   const ControlRequest request = ReadControlFile(PathFromUtf8(options_->controlFile));
-  if (request.title) SetWindowTextW(frame_, Wide(*request.title).c_str());
+  if (request.title) SetWindowTextW(frame_, Widen(*request.title).c_str());
   for (const auto& [index, title] : request.children)
-    if (index <= titled_.size()) SetWindowTextW(titled_[index - 1], Wide(title).c_str());
+    if (index <= titled_.size()) SetWindowTextW(titled_[index - 1], Widen(title).c_str());
   if (request.text) {
     Current().SetText(*request.text);
     if (current_) InvalidateRect(current_, nullptr, TRUE);

@@ -5,12 +5,13 @@
 
 #include "tests/support/eventually.h"
 #include "tests/win32/fakeide/stand_in_messages.h"
-#include "tests/win32/support/wide_text.h"
+#include "platform/win32/utf16.h"
 
 namespace kwimp::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using win32::Widen;
 
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -52,7 +53,7 @@ std::wstring QuotedCommandLine(const std::vector<std::string>& args) {
     if (!line.empty()) line += L' ';
     line += L'"';
     std::size_t backslashes = 0;
-    for (wchar_t c : Wide(arg)) {
+    for (wchar_t c : Widen(arg)) {
       if (c == L'\\') {
         ++backslashes;
         continue;
@@ -89,7 +90,7 @@ StandInIde::StandInIde(const std::filesystem::path& dir, const std::vector<std::
     ended_ = true;
     return;
   }
-  FrameSearch search{process_.dwProcessId, Wide(frameClass)};
+  FrameSearch search{process_.dwProcessId, Widen(frameClass)};
   const bool found = Eventually([&] {
     EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
     return search.found != nullptr || WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
