@@ -54,7 +54,7 @@ bool WriteDump(const Editor& editor, const std::filesystem::path& file) {
   const auto caret = editor.CaretAt();
   std::filesystem::path caretFile = file;
   caretFile += ".caret";
-  std::ofstream(caretFile) << caret.line + 1 << ' ' << caret.column + 1 << '\n';
+  std::ofstream(caretFile, std::ios::binary) << caret.line + 1 << ' ' << caret.column + 1 << '\n';
   std::filesystem::path temporary = file;
   temporary += ".new";
   {

@@ -27,7 +27,7 @@ class IdeScan : public TrackingTest {
 TEST_F(IdeScan, DocumentOfTheFrameAndASwitchToAnotherKind) {
   auto ide = Start({"--title", kTitle, "--child", "ClaWin0400000_3=C:\\SRC\\MAIN.CLW"});
   const WindowHandle frame = InFront(kTitle);
-  ASSERT_EQ(frame, Handle(ide->Frame()));
+  ASSERT_EQ(frame, ide->Frame());
   EXPECT_EQ(Classes(frame), (std::vector<std::string>{"MDIClient <>", "ClaWin0400000_3 C:\\SRC\\MAIN.CLW"}));
 
   tracker.ScanForeground(true);
@@ -67,7 +67,7 @@ TEST_P(EmbedScan, EmbedEditorInFront) {
   auto ide = Start({"--title", kTitle, "--embed", c.title});
   const WindowHandle embed = InFront(c.title);
   ASSERT_NE(embed, window_system::kNoWindow);
-  ASSERT_TRUE(BringToFront(Handle(ide->Frame())));
+  ASSERT_TRUE(BringToFront(ide->Frame()));
   tracker.ScanForeground(true);
   EXPECT_EQ(ctx.AppName, "MYAPP");
 

@@ -14,8 +14,6 @@
 
 namespace kwimp::testing {
 
-inline window_system::WindowHandle Handle(HWND w) { return reinterpret_cast<window_system::WindowHandle>(w); }
-
 class StandInTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(desktop->WindowSystemFault(), ""); }

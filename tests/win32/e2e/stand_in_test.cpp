@@ -1,6 +1,8 @@
 // The Win32 stand-in IDE looks like the IDE to the window system (its frame, its document windows
 // and the embed editor's window with the IDE's classes and titles), its editor takes keys as the
 // IDE's does and can be read by tests, and Ctrl+F opens a dialog of its own.
+#include <windows.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,14 +26,14 @@ class StandIn : public StandInTest {
     return out;
   }
   HWND Editor(const StandInIde& ide) {
-    return reinterpret_cast<HWND>(windows.Descendants(Handle(ide.Frame())).at(1));
+    return reinterpret_cast<HWND>(windows.Descendants(ide.Frame()).at(1));
   }
 };
 
 TEST_F(StandIn, FrameAndDocumentsCarryTheIdesClassesAndTitles) {
   auto ide = Start({"--child", "ClaWin0400000_3=C:\\SRC\\MAIN.CLW", "--child", "CLAWIN0001=C:\\SRC\\DEFS.INC"});
   const WindowHandle frame = InFront(kTitle);
-  ASSERT_EQ(frame, Handle(ide->Frame())) << "the frame is not in front";
+  ASSERT_EQ(frame, ide->Frame()) << "the frame is not in front";
   EXPECT_EQ(windows.ClassName(frame), "ClaWinFrame");
   EXPECT_EQ(windows.Parent(frame), window_system::kNoWindow);
   EXPECT_EQ(ClassesAndTitles(frame),
@@ -46,8 +48,8 @@ TEST_F(StandIn, EmbedEditorIsAWindowOfTheFrameWithTheIdesLayout) {
   auto ide = Start({"--embed", "Definition of MyProc"});
   const WindowHandle embed = InFront("Definition of MyProc");
   ASSERT_NE(embed, window_system::kNoWindow) << "the embed editor is not in front";
-  EXPECT_EQ(windows.Owner(embed), Handle(ide->Frame()));
-  EXPECT_TRUE(windows.SameApplication(embed, Handle(ide->Frame())));
+  EXPECT_EQ(windows.Owner(embed), ide->Frame());
+  EXPECT_TRUE(windows.SameApplication(embed, ide->Frame()));
   EXPECT_EQ(ClassesAndTitles(embed), (Windows{{"ClaAslNonMDIClient", ""}, {"ClaToolBar", ""}, {"ClaButton", ""},
                                               {"ClaGraphic", ""}, {"ClaButton", ""}, {"ClaGraphic", ""},
                                               {"ClaButton", ""}, {"ClaGraphic", ""}, {"ClaButton", ""}}));
@@ -65,6 +67,8 @@ TEST_F(StandIn, KeysPostedOrSentReachTheEditorAndTheDump) {
   HWND editor = Editor(*ide);
   for (wchar_t c : std::wstring(L"  IF x")) PostMessageW(editor, WM_CHAR, c, 1);
   PostMessageW(editor, WM_KEYDOWN, VK_RETURN, 1);
+  EXPECT_EQ(ide->Text(), "  IF x\n  ");
+  // A sent message is handled before those still posted: it comes after they are handled.
   SendMessageW(editor, WM_CHAR, L'y', 1);
   for (wchar_t c : std::wstring(L"\xD83D\xDE00")) PostMessageW(editor, WM_CHAR, c, 1);
   EXPECT_EQ(ide->Text(), "  IF x\n  y\xF0\x9F\x98\x80");
@@ -83,7 +87,7 @@ TEST_F(StandIn, KeysPostedOrSentReachTheEditorAndTheDump) {
 TEST_F(StandIn, FindDialogIsAWindowOfItsOwn) {
   auto ide = Start({});
   const WindowHandle frame = InFront(kTitle);
-  ASSERT_EQ(frame, Handle(ide->Frame()));
+  ASSERT_EQ(frame, ide->Frame());
   ide->Control("text=IF a\\nIF b\n");
   keyboard::Keyboard& keys = desktop->Keys();
   keys.InjectKey(keyboard::kCtrl | VK_HOME);

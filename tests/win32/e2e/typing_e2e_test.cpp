@@ -107,7 +107,7 @@ class MacroTyping : public TrackingTest, public ::testing::WithParamInterface<Ty
 TEST_P(MacroTyping, TheEditorHoldsTheMacrosLayout) {
   const TypingCase& c = GetParam();
   auto ide = Start({"--title", kTitle, "--child", "ClaWin0400000_3=C:\\SRC\\MAIN.CLW"});
-  ASSERT_EQ(InFront(kTitle), Handle(ide->Frame()));
+  ASSERT_EQ(InFront(kTitle), ide->Frame());
   ide->Control(std::string("text=") + c.before + "\n");
   ASSERT_EQ(ide->Text(), c.before);
 

@@ -7,7 +7,8 @@
 //
 // --title and --class name the frame (by default "Clarion for Windows (MYAPP.APP)" and
 // ClaWinFrame). Each --child is an MDI child window of that class and title, an editor of its
-// own; without any there is one, CLAWIN0001 titled C:\DEMO\MAIN.CLW. --embed adds the IDE's embed
+// own; the first is the active document, on top of the others. Without any there is one,
+// CLAWIN0001 titled C:\DEMO\MAIN.CLW. --embed adds the IDE's embed
 // editor: a top-level window owned by the frame, titled TITLE, holding an editor of the class
 // ClaAslNonMDIClient, a ClaToolBar and seven ClaButton and ClaGraphic windows; it comes to the
 // front. Children are never maximized, so the frame's title stays as given.
@@ -33,6 +34,7 @@
 // LF, no final LF) and its caret to FILE.caret ("LINE COLUMN", from 1); FILE is replaced at once,
 // so a reader never sees half of it.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <memory>

@@ -99,13 +99,16 @@ bool IdeWindows::Create(HINSTANCE instance, const IdeOptions& options, std::FILE
     std::fprintf(stderr, "fakeide: cannot make the frame (error %lu)\n", GetLastError());
     return false;
   }
-  for (const auto& [className, title] : options.children) {
-    HWND child = CreateMdiChild(className, title);
-    if (!child) {
+  // The window system lists the children from the top, as the IDE's active document comes
+  // first: the first --child is made last, on top of the others.
+  titled_.resize(options.children.size());
+  for (std::size_t i = options.children.size(); i-- > 0;) {
+    const auto& [className, title] = options.children[i];
+    titled_[i] = CreateMdiChild(className, title, static_cast<int>(i));
+    if (!titled_[i]) {
       std::fprintf(stderr, "fakeide: cannot make the child %s (error %lu)\n", className.c_str(), GetLastError());
       return false;
     }
-    titled_.push_back(child);
   }
   ShowWindow(frame_, SW_SHOWNORMAL);
   UpdateWindow(frame_);
@@ -159,9 +162,9 @@ bool IdeWindows::RegisterEditorClass(const std::string& name) {
 }
 
 // Not maximized: a maximized child would add its title to the frame's, which the tracking reads.
-HWND IdeWindows::CreateMdiChild(const std::string& className, const std::string& title) {
+HWND IdeWindows::CreateMdiChild(const std::string& className, const std::string& title, int place) {
   if (!RegisterEditorClass(className)) return nullptr;
-  const int offset = 20 * static_cast<int>(titled_.size());
+  const int offset = 20 * place;
   HWND child = CreateMDIWindowW(Widen(className).c_str(), Widen(title).c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                 offset, offset, kChildWidth, kChildHeight, client_, instance_, 0);
   if (child) editors_.emplace(child, Editor(kVisibleLines));
@@ -170,7 +173,8 @@ HWND IdeWindows::CreateMdiChild(const std::string& className, const std::string&
 
 // A window of its own, owned by the frame: the editor, the tool bar, then buttons and graphics.
 void IdeWindows::CreateEmbedEditor(const std::string& title) {
-  embed_ = CreateWindowExW(0, kEmbedClass, Widen(title).c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 120, 600,
+  // Shown once whole, so that nobody sees it in front without its children.
+  embed_ = CreateWindowExW(0, kEmbedClass, Widen(title).c_str(), WS_OVERLAPPEDWINDOW, 120, 120, 600,
                            420, frame_, nullptr, instance_, nullptr);
   if (!embed_) return;
   embedEditor_ = CreateWindowExW(0, L"ClaAslNonMDIClient", L"", WS_CHILD | WS_VISIBLE, 0, 30, 600, 330, embed_,
@@ -181,6 +185,7 @@ void IdeWindows::CreateEmbedEditor(const std::string& title) {
     CreateWindowExW(0, i % 2 ? L"ClaGraphic" : L"ClaButton", L"", WS_CHILD | WS_VISIBLE, 4 + 60 * i, 362, 56, 24,
                     embed_, nullptr, instance_, nullptr);
   titled_.push_back(embed_);
+  ShowWindow(embed_, SW_SHOWNORMAL);
   SetFocus(embedEditor_);
 }
 

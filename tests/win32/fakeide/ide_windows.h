@@ -44,7 +44,7 @@ class IdeWindows {
 
   bool RegisterClasses();
   bool RegisterEditorClass(const std::string& name);
-  HWND CreateMdiChild(const std::string& className, const std::string& title);
+  HWND CreateMdiChild(const std::string& className, const std::string& title, int place);
   void CreateEmbedEditor(const std::string& title);
 
   LRESULT Frame(HWND w, UINT m, WPARAM wp, LPARAM lp);

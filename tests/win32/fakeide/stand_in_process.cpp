@@ -1,5 +1,7 @@
 #include "tests/win32/fakeide/stand_in_process.h"
 
+#include <windows.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -85,30 +87,32 @@ StandInIde::StandInIde(const std::filesystem::path& dir, const std::vector<std::
   std::wstring line = QuotedCommandLine(args);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
     error_ = "cannot start " + args[0] + " (error " + std::to_string(GetLastError()) + ")";
     ended_ = true;
     return;
   }
-  FrameSearch search{process_.dwProcessId, Widen(frameClass)};
+  CloseHandle(started.hThread);
+  process_ = started.hProcess;
+  FrameSearch search{started.dwProcessId, Widen(frameClass)};
   const bool found = Eventually([&] {
     EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
-    return search.found != nullptr || WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
+    return search.found != nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
   });
-  frame_ = search.found;
+  frame_ = reinterpret_cast<window_system::WindowHandle>(search.found);
   if (!frame_) error_ = found ? "the stand-in ended at once" : "the stand-in's frame did not appear";
 }
 
 StandInIde::~StandInIde() {
-  if (!ended_ && Close() < 0) TerminateProcess(process_.hProcess, 1);
-  if (process_.hProcess) CloseHandle(process_.hProcess);
-  if (process_.hThread) CloseHandle(process_.hThread);
+  if (!ended_ && Close() < 0) TerminateProcess(process_, 1);
+  if (process_) CloseHandle(process_);
 }
 
 std::string StandInIde::Text() {
   std::filesystem::remove(dir_ / "editor.txt");
   DWORD_PTR answer = 0;
-  SendMessageTimeoutW(frame_, RegisterWindowMessageW(fakeide::kDumpMessage), 0, 0, SMTO_ABORTIFHUNG, 10000, &answer);
+  SendMessageTimeoutW(reinterpret_cast<HWND>(frame_), RegisterWindowMessageW(fakeide::kDumpMessage), 0, 0, SMTO_ABORTIFHUNG, 10000, &answer);
   return ReadAll(dir_ / "editor.txt");
 }
 
@@ -121,7 +125,7 @@ std::string StandInIde::Caret() const {
 void StandInIde::Control(const std::string& lines) {
   std::ofstream(dir_ / "control", std::ios::binary) << lines;
   DWORD_PTR answer = 0;
-  SendMessageTimeoutW(frame_, RegisterWindowMessageW(fakeide::kReloadMessage), 0, 0, SMTO_ABORTIFHUNG, 10000,
+  SendMessageTimeoutW(reinterpret_cast<HWND>(frame_), RegisterWindowMessageW(fakeide::kReloadMessage), 0, 0, SMTO_ABORTIFHUNG, 10000,
                       &answer);
 }
 
@@ -129,11 +133,11 @@ std::string StandInIde::Log() const { return ReadAll(dir_ / "keys.log"); }
 
 int StandInIde::Close() {
   if (ended_) return -1;
-  if (frame_) PostMessageW(frame_, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) return -1;
+  if (frame_) PostMessageW(reinterpret_cast<HWND>(frame_), WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) return -1;
   ended_ = true;
   DWORD code = 0;
-  GetExitCodeProcess(process_.hProcess, &code);
+  GetExitCodeProcess(process_, &code);
   return static_cast<int>(code);
 }
 

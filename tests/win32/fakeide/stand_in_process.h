@@ -1,11 +1,11 @@
 #pragma once
 // The Win32 stand-in IDE as a test drives it: started as a process of its own with its dump,
 // control file and log in a test's folder, its frame found, its editor's text read on request.
-#include <windows.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/window_system.h"
 
 namespace kwimp::testing {
 
@@ -29,8 +29,7 @@ class StandInIde {
 
   // Empty when the process runs and its frame is found; else what went wrong.
   const std::string& Error() const { return error_; }
-  HWND Frame() const { return frame_; }
-  DWORD ProcessId() const { return process_.dwProcessId; }
+  window_system::WindowHandle Frame() const { return frame_; }
 
   // The editor's text once every key that has arrived is handled; "<no dump>" when none came.
   std::string Text();
@@ -45,8 +44,8 @@ class StandInIde {
 
  private:
   std::filesystem::path dir_;
-  PROCESS_INFORMATION process_{};
-  HWND frame_ = nullptr;
+  void* process_ = nullptr;  // its handle
+  window_system::WindowHandle frame_ = window_system::kNoWindow;
   std::string error_;
   bool ended_ = false;
 };
