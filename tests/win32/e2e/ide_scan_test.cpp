@@ -57,6 +57,7 @@ struct EmbedCase {
   const char* title;
   const char* extension;
   int kind;
+  friend void PrintTo(const EmbedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EmbedScan : public IdeScan, public ::testing::WithParamInterface<EmbedCase> {};

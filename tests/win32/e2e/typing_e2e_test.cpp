@@ -50,6 +50,7 @@ struct TypingCase {
   const char* before;  // the editor's text, the caret at its end
   const char* strokes;
   std::vector<std::string> layout;  // the editor's lines afterwards, without trailing blanks
+  friend void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MacroTyping : public TrackingTest, public ::testing::WithParamInterface<TypingCase> {
