@@ -91,5 +91,24 @@ TEST_F(Dde, HandOverBetweenProcesses) {
   EXPECT_EQ(Received(), std::vector<std::string>{"INFRONT"});
 }
 
+// A connect asks every top-level window in the system and waits for each thread's answer. A
+// caller that asked once and then waits for something without handling messages (a test for a
+// process, a program for its worker) must not hold up the next process's connect.
+TEST_F(Dde, AskingLeavesTheCallerNothingThatHoldsUpOthers) {
+  EXPECT_FALSE(IsOffered(kName));
+  HelperProcess running(std::wstring(L"offer \"") + L"C:\\PROGRAM FILES\\KWIMP\\KWIMP.EXE" + L"\"");
+  ASSERT_TRUE(running.Started());
+  // The helper asks for the name before it offers it and shows its frame; wait here without
+  // handling this thread's messages.
+  HWND frame = nullptr;
+  for (int i = 0; i < 500 && !frame; ++i) {
+    Sleep(20);
+    frame = FindWindowW(L"KwimpHelperFrame", nullptr);
+    if (frame && !IsWindowVisible(frame)) frame = nullptr;
+  }
+  EXPECT_TRUE(frame) << "the helper's connect waited for this thread";
+  EXPECT_TRUE(IsOffered(kName));
+}
+
 }  // namespace
 }  // namespace kwimp::conversation
