@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/instance_service.h"
 #include "platform/conversation.h"
 #include "platform/win32/win32_window_system.h"
 #include "tests/win32/backend/helper_process.h"
@@ -66,6 +67,20 @@ TEST_F(Dde, NonAsciiNames) {
   EXPECT_FALSE(IsOffered("C:\\UBER \xE6\x97\xA5\xE6\x9C\xAC\\KWIMP.EXE"));
   EXPECT_TRUE(Send(name, "INFRONT"));
   EXPECT_EQ(Received(), std::vector<std::string>{"INFRONT"});
+}
+
+// The instance service's name is the program file's Windows path in upper case, cut to 79
+// characters, and serves as a DDE service name as it is.
+TEST_F(Dde, TheInstanceServiceNameOfAWindowsPath) {
+  EXPECT_EQ(app::InstanceServiceName("c:\\Program Files\\Kwimp\\kwimp.exe"), kName);
+  const std::string deep = "C:\\Users\\J\xC3\xBCrgen\\" + std::string(80, 'd') + "\\kwimp.exe";
+  const std::string name = app::InstanceServiceName(deep);
+  EXPECT_EQ(name, "C:\\USERS\\J\xC3\x9CRGEN\\" + std::string(79 - 16, 'D'));
+  bool inFront = false;
+  auto service = app::OfferInstanceService(deep, [&] { inFront = true; });
+  ASSERT_NE(service, nullptr);
+  EXPECT_TRUE(app::HandOverToRunningInstance(deep));
+  EXPECT_TRUE(inFront);
 }
 
 // The hand-over of a second instance, each way between two processes.
