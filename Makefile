@@ -6,7 +6,7 @@ WIN   ?= build-win
 FUZZ  ?= build-fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run run-alone demo test unit-asan windows-build bench fuzz fuzz-short clean
+.PHONY: all deps build run run-alone demo test unit-asan windows-build windows-test bench fuzz fuzz-short clean
 
 all: build
 
@@ -32,6 +32,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) unit-asan
 	$(MAKE) fuzz-short
+	$(MAKE) windows-test
 
 unit-asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DKWIMP_GUI=OFF -DKWIMP_SANITIZE=ON -DKWIMP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
@@ -43,6 +44,11 @@ windows-build: deps
 	cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DKWIMP_GUI=OFF \
 	  -DKWIMP_BENCH=OFF -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" $(CMAKE_FLAGS)
 	cmake --build $(WIN) -j $(JOBS)
+
+# Their tests under Wine; a Wine that cannot start fails the first test (the session's start)
+# with Wine's own words, and every other test is then not run and counted as failed.
+windows-test: windows-build
+	cd $(WIN) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	scripts/bench $(BUILD)
