@@ -71,7 +71,6 @@ struct Options {
 constexpr char kUsage[] =
     "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--log FILE] [--control FILE]\n"
     "               [--dump FILE] [--no-service]\n";
-constexpr char kIdeService[] = "ClarionWin";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -340,13 +339,7 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<kwimp::conversation::Service> service;
-  if (options.offerService) {
-    service = kwimp::conversation::Offer(kIdeService, {}, [](const std::string&) {});
-    if (!service)
-      std::fprintf(stderr, "fakeide: %s is not offered: %s\n", kIdeService,
-                   kwimp::conversation::IsOffered(kIdeService) ? "another process offers it already"
-                                                              : "no private folder for the service");
-  }
+  if (options.offerService) service = kwimp::fakeide::OfferIdeService();
 
   struct sigaction sa {};
   sa.sa_handler = [](int) { reloadRequested = 1; };

@@ -1,11 +1,14 @@
 #include "tests/fakeide/stand_in_files.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
 
 namespace kwimp::fakeide {
 namespace {
+
+constexpr char kIdeService[] = "ClarionWin";
 
 // "\n" in a control line is a line break.
 std::string WithLineBreaks(std::string_view value) {
@@ -65,6 +68,14 @@ bool WriteDump(const Editor& editor, const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::rename(temporary, file, ec);
   return !ec;
+}
+
+std::unique_ptr<conversation::Service> OfferIdeService() {
+  auto service = conversation::Offer(kIdeService, {}, [](const std::string&) {});
+  if (!service)
+    std::fprintf(stderr, "fakeide: %s is not offered: %s\n", kIdeService,
+                 conversation::IsOffered(kIdeService) ? "another process offers it already" : "it cannot be set up");
+  return service;
 }
 
 }  // namespace kwimp::fakeide

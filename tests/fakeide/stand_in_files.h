@@ -1,15 +1,17 @@
 #pragma once
-// What the stand-in IDEs (X11 and Win32) read and write for tests: the control file, whose lines
-// retitle the frame or a child or replace the editor's text, and the dump of the editor's text
-// and caret. Plain C++.
+// What the stand-in IDEs (X11 and Win32) share besides the editor: the control file, whose lines
+// retitle the frame or a child or replace the editor's text, the dump of the editor's text and
+// caret, and the IDE's local conversation. Plain C++.
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/conversation.h"
 #include "tests/fakeide/editor.h"
 
 namespace kwimp::fakeide {
@@ -32,5 +34,10 @@ ControlRequest ReadControlFile(const std::filesystem::path& file);
 // ("LINE COLUMN", from 1). The text is written to a temporary file and renamed, so a reader sees
 // all of it or none. False when it cannot be written.
 bool WriteDump(const Editor& editor, const std::filesystem::path& file);
+
+// Offers the IDE's conversation "ClarionWin", which the tool opens and closes at once to learn
+// that an IDE runs; it accepts no commands. Null, with the reason on standard error, when it
+// cannot be offered.
+std::unique_ptr<conversation::Service> OfferIdeService();
 
 }  // namespace kwimp::fakeide

@@ -14,6 +14,7 @@
 #include "playback/queue/playback_queue.h"
 #include "playback/stroke/keycode_source.h"
 #include "playback/stroke/stroke_names.h"
+#include "playback/tracking/context_values.h"
 #include "tests/support/text_lines.h"
 #include "tests/win32/e2e/tracking_fixture.h"
 
@@ -61,14 +62,8 @@ class MacroTyping : public TrackingTest, public ::testing::WithParamInterface<Ty
     const auto source = stroke::ReadKeyCodeFile(WindowsFileName(KWIMP_SOURCE_DIR "/resources/keycodes.clw"), error);
     ASSERT_TRUE(source) << error;
     keys = stroke::KeyCodeTable(source->keys);
-    const auto field = [](const std::string& f) { return [&f] { return f; }; };
     stroke::StrokeValues values;
-    values.appName = field(ctx.AppName);
-    values.appFile = field(ctx.AppFile);
-    values.srceName = field(ctx.SrceName);
-    values.srcePath = field(ctx.SrcePath);
-    values.srceFile = field(ctx.SrceFile);
-    values.srceExt = field(ctx.SrceExt);
+    playback::BindContextValues(values, ctx);
     stroke::BindStrokeNames(evaluator, values,
                             {clipboard, box, [this] { return windows.Title(windows.Foreground()); }, {}});
   }

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/conversation.h"
+#include "tests/fakeide/stand_in_files.h"
 #include "tests/win32/fakeide/ide_windows.h"
 #include "platform/win32/utf16.h"
 
@@ -52,7 +53,6 @@ using kwimp::fakeide::IdeOptions;
 constexpr char kUsage[] =
     "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--embed TITLE] [--log FILE]\n"
     "               [--control FILE] [--dump FILE] [--no-service]\n";
-constexpr char kIdeService[] = "ClarionWin";
 
 // The command line in UTF-8, whatever the system's code page.
 std::vector<std::string> Arguments() {
@@ -112,13 +112,7 @@ int main() {
   }
 
   std::unique_ptr<kwimp::conversation::Service> service;
-  if (options.offerService) {
-    service = kwimp::conversation::Offer(kIdeService, {}, [](const std::string&) {});
-    if (!service)
-      std::fprintf(stderr, "fakeide: %s is not offered: %s\n", kIdeService,
-                   kwimp::conversation::IsOffered(kIdeService) ? "another process offers it already"
-                                                              : "the service cannot be set up");
-  }
+  if (options.offerService) service = kwimp::fakeide::OfferIdeService();
 
   kwimp::fakeide::IdeWindows ide;
   if (!ide.Create(GetModuleHandleW(nullptr), options, log)) return 1;

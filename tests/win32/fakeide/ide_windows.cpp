@@ -119,46 +119,28 @@ bool IdeWindows::Create(HINSTANCE instance, const IdeOptions& options, std::FILE
 }
 
 bool IdeWindows::RegisterClasses() {
-  WNDCLASSEXW frame{};
-  frame.cbSize = sizeof frame;
-  frame.lpfnWndProc = FrameProc;
-  frame.hInstance = instance_;
-  frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-  const std::wstring frameClass = Widen(options_->frameClass);
-  frame.lpszClassName = frameClass.c_str();
-  if (!RegisterClassExW(&frame)) return false;
+  return RegisterWindowClass(Widen(options_->frameClass), FrameProc, IDC_ARROW, COLOR_APPWORKSPACE) &&
+         RegisterWindowClass(L"ClaToolBar", DefWindowProcW, IDC_ARROW, COLOR_BTNFACE) &&
+         RegisterWindowClass(L"ClaButton", DefWindowProcW, IDC_ARROW, COLOR_BTNFACE) &&
+         RegisterWindowClass(L"ClaGraphic", DefWindowProcW, IDC_ARROW, COLOR_BTNFACE) &&
+         RegisterWindowClass(kEmbedClass, EmbedProc, IDC_ARROW, COLOR_BTNFACE) &&
+         RegisterWindowClass(kFindClass, FindProc, IDC_ARROW, COLOR_WINDOW) && RegisterEditorClass("ClaAslNonMDIClient");
+}
 
-  WNDCLASSEXW plain{};
-  plain.cbSize = sizeof plain;
-  plain.lpfnWndProc = DefWindowProcW;
-  plain.hInstance = instance_;
-  plain.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  for (const wchar_t* name : {L"ClaToolBar", L"ClaButton", L"ClaGraphic"}) {
-    plain.lpszClassName = name;
-    if (!RegisterClassExW(&plain)) return false;
-  }
-  WNDCLASSEXW embed = plain;
-  embed.lpfnWndProc = EmbedProc;
-  embed.lpszClassName = kEmbedClass;
-  WNDCLASSEXW find = plain;
-  find.lpfnWndProc = FindProc;
-  find.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  find.lpszClassName = kFindClass;
-  return RegisterClassExW(&embed) && RegisterClassExW(&find) && RegisterEditorClass("ClaAslNonMDIClient");
+bool IdeWindows::RegisterWindowClass(const std::wstring& name, WNDPROC procedure, const wchar_t* cursor, int colour) {
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof c;
+  c.lpfnWndProc = procedure;
+  c.hInstance = instance_;
+  c.hCursor = LoadCursorW(nullptr, cursor);
+  c.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1));
+  c.lpszClassName = name.c_str();
+  return RegisterClassExW(&c) != 0;
 }
 
 // Several children may share a class; a class name is registered once.
 bool IdeWindows::RegisterEditorClass(const std::string& name) {
-  WNDCLASSEXW editor{};
-  editor.cbSize = sizeof editor;
-  editor.lpfnWndProc = EditorProc;
-  editor.hInstance = instance_;
-  editor.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-  editor.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  const std::wstring wide = Widen(name);
-  editor.lpszClassName = wide.c_str();
-  return RegisterClassExW(&editor) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterWindowClass(Widen(name), EditorProc, IDC_IBEAM, COLOR_WINDOW) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 // Not maximized: a maximized child would add its title to the frame's, which the tracking reads.

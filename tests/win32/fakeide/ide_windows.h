@@ -43,6 +43,7 @@ class IdeWindows {
   static LRESULT CALLBACK FindProc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 
   bool RegisterClasses();
+  bool RegisterWindowClass(const std::wstring& name, WNDPROC procedure, const wchar_t* cursor, int colour);
   bool RegisterEditorClass(const std::string& name);
   HWND CreateMdiChild(const std::string& className, const std::string& title, int place);
   void CreateEmbedEditor(const std::string& title);
