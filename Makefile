@@ -8,7 +8,7 @@ DIST  ?= dist/windows
 FUZZ  ?= build-fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run run-alone demo test unit-asan windows-build windows bench fuzz fuzz-short clean
+.PHONY: all deps build run run-alone demo test unit-asan windows-build windows-test windows bench fuzz fuzz-short clean
 
 all: build
 
@@ -34,6 +34,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) unit-asan
 	$(MAKE) fuzz-short
+	$(MAKE) windows-test
 
 unit-asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DKWIMP_GUI=OFF -DKWIMP_SANITIZE=ON -DKWIMP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
@@ -45,6 +46,11 @@ windows-build: deps
 	cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DKWIMP_GUI=OFF \
 	  -DKWIMP_BENCH=OFF -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" $(CMAKE_FLAGS)
 	cmake --build $(WIN) -j $(JOBS)
+
+# Their tests under Wine; a Wine that cannot start fails the first test (the session's start)
+# with Wine's own words, and every other test is then not run and counted as failed.
+windows-test: windows-build
+	cd $(WIN) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The Windows program: Qt 6 cross-built once (cached), Kwimp.exe and kwimp-cli.exe, laid out with
 # their DLLs and the supplied library in $(DIST), and the installer beside it.

@@ -25,6 +25,7 @@
 #include "playback/stroke/expand_braces.h"
 #include "playback/stroke/playback_step.h"
 #include "playback/stroke/stroke_names.h"
+#include "playback/tracking/context_values.h"
 #include "playback/tracking/store_kind_file.h"
 #include "store/errors.h"
 #include "store/field_registry.h"
@@ -115,12 +116,7 @@ void Main::BindNames() {
   values.parm2 = field(m.parm2);
   values.parm3 = field(m.parm3);
   values.parm4 = field(m.parm4);
-  values.appName = field(context_.AppName);
-  values.appFile = field(context_.AppFile);
-  values.srceName = field(context_.SrceName);
-  values.srcePath = field(context_.SrcePath);
-  values.srceFile = field(context_.SrceFile);
-  values.srceExt = field(context_.SrceExt);
+  playback::BindContextValues(values, context_);
   values.me = field(app::Settings().me);
   stroke::BindStrokeNames(
       s_.evaluator, values,

@@ -22,4 +22,7 @@ struct ReadResult {
 // of more than `maxBytes` is refused, also one that grows past the cap while it is read.
 ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes = kMaxTextFileBytes);
 
+// The reason given for a file past the cap: "is larger than 16 MB".
+std::string LargerThan(std::size_t maxBytes);
+
 }  // namespace kwimp::files

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/file_name.h"
 #include "platform/text.h"
 #include "store/errors.h"
 #include "store/library_swap.h"
@@ -29,7 +30,7 @@ std::string WriteText(const fs::path& path, const std::string& text, const fs::p
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();  // the last buffer goes out here, so a full disk may show only now
   if (!out.fail()) return {};
-  return shown.string() + ": cannot write" + (errno ? ": " + std::string(std::strerror(errno)) : std::string());
+  return files::Utf8Name(shown) + ": cannot write" + (errno ? ": " + std::string(std::strerror(errno)) : std::string());
 }
 
 // The export files now in `out` (kinds.kwl, macros/*.kwl), relative to it.
@@ -47,7 +48,7 @@ std::vector<fs::path> ExportedFiles(const fs::path& out) {
 // `shownIn`: the folder to name the file in, when the store works on a staged copy of it.
 std::string StoreFailure(Store& store, File file, const std::string& doing, const fs::path& shownIn = {}) {
   const fs::path path = shownIn.empty() ? store.PathOf(file) : shownIn / store.PathOf(file).filename();
-  return doing + " " + path.string() + ": " + store.ErrorWithCode();
+  return doing + " " + files::Utf8Name(path) + ": " + store.ErrorWithCode();
 }
 
 // Appends every record of one file and rebuilds its keys, which also finds repeated keys.
@@ -96,14 +97,14 @@ std::string BuildInto(const fs::path& staging, const fs::path& data, const Libra
 std::string BuildDataFiles(const Library& library, const fs::path& data, bool overwrite) {
   std::error_code ec;
   fs::create_directories(data, ec);
-  if (!fs::is_directory(data, ec)) return data.string() + ": cannot make the directory";
+  if (!fs::is_directory(data, ec)) return files::Utf8Name(data) + ": cannot make the directory";
   const auto taken = LockDataDirectory(data, directory_lock::Mode::kExclusive, "a library build");
   if (!taken.lock) return taken.why;
   BuildStep("locked");
   if (!overwrite) {
     Store existing(data);
     for (File f : kLibraryFiles)
-      if (fs::exists(existing.PathOf(f), ec)) return existing.PathOf(f).string() + " exists; give --force to replace it";
+      if (fs::exists(existing.PathOf(f), ec)) return files::Utf8Name(existing.PathOf(f)) + " exists; give --force to replace it";
   }
   fs::path staging;
   if (std::string error = PrepareStaging(data, staging); !error.empty()) return error;
@@ -169,14 +170,14 @@ std::string WriteLibrarySource(const Library& library, const fs::path& out, bool
   std::vector<std::pair<fs::path, std::string>> files{{"kinds.kwl", WriteKinds(library.kinds)}};
   for (const auto& [name, macros] : topics) files.emplace_back(fs::path("macros") / name, WriteMacros(macros, problems));
   const std::vector<fs::path> existing = ExportedFiles(out);
-  if (!overwrite && !existing.empty()) return (out / existing.front()).string() + " exists; give --force to replace it";
+  if (!overwrite && !existing.empty()) return files::Utf8Name(out / existing.front()) + " exists; give --force to replace it";
 
   // The complete set first, in a folder of its own: a failure leaves the previous export whole.
   const fs::path temp = out / kExportFolder;
   std::error_code ec;
   fs::remove_all(temp, ec);  // left by an export that was killed
   fs::create_directories(temp / "macros", ec);
-  if (!fs::is_directory(temp / "macros", ec)) return temp.string() + ": cannot make the directory";
+  if (!fs::is_directory(temp / "macros", ec)) return files::Utf8Name(temp) + ": cannot make the directory";
   for (const auto& [file, text] : files)
     if (std::string error = WriteText(temp / file, text, out / file); !error.empty()) {
       fs::remove_all(temp, ec);
@@ -185,12 +186,12 @@ std::string WriteLibrarySource(const Library& library, const fs::path& out, bool
   fs::create_directories(out / "macros", ec);
   for (const auto& [file, text] : files) {
     fs::rename(temp / file, out / file, ec);
-    if (ec) return (out / file).string() + ": cannot replace: " + ec.message();
+    if (ec) return files::Utf8Name(out / file) + ": cannot replace: " + ec.message();
   }
   // A .kwl file left from an earlier export would bring its macros back at the next build.
   for (const auto& file : existing)
     if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == file; }))
-      if (!fs::remove(out / file, ec) && ec) return (out / file).string() + ": cannot remove: " + ec.message();
+      if (!fs::remove(out / file, ec) && ec) return files::Utf8Name(out / file) + ": cannot remove: " + ec.message();
   fs::remove_all(temp, ec);
   return {};
 }

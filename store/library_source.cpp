@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/file_name.h"
 #include "platform/file_read.h"
 #include "store/library_files.h"
 
@@ -16,14 +17,14 @@ namespace {
 std::vector<fs::path> MacroFiles(const fs::path& folder, std::vector<TextError>& errors) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    errors.push_back({folder.string(), 0, "no such directory; the macros of a library are in macros/*.kwl"});
+    errors.push_back({files::Utf8Name(folder), 0, "no such directory; the macros of a library are in macros/*.kwl"});
     return {};
   }
   std::vector<fs::path> files;
   fs::directory_iterator entry(folder, ec);
   for (; !ec && entry != fs::directory_iterator(); entry.increment(ec))
     if (entry->path().extension() == ".kwl") files.push_back(entry->path());
-  if (ec) errors.push_back({folder.string(), 0, "cannot be listed: " + ec.message()});
+  if (ec) errors.push_back({files::Utf8Name(folder), 0, "cannot be listed: " + ec.message()});
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -32,18 +33,18 @@ std::vector<fs::path> MacroFiles(const fs::path& folder, std::vector<TextError>&
 
 std::vector<TextError> ReadLibrarySource(const fs::path& source, Library& out) {
   std::error_code ec;
-  if (!fs::is_directory(source, ec)) return {{source.string(), 0, "no such directory"}};
+  if (!fs::is_directory(source, ec)) return {{files::Utf8Name(source), 0, "no such directory"}};
   std::vector<TextError> errors;
   std::vector<fs::path> files{source / "kinds.kwl"};
   const auto macros = MacroFiles(source / "macros", errors);
   files.insert(files.end(), macros.begin(), macros.end());
   for (const auto& file : files) {
-    const files::ReadResult read = files::ReadRegularFile(file.string());
+    const files::ReadResult read = files::ReadRegularFile(files::Utf8Name(file));
     if (!read.content) {
-      errors.push_back({file.string(), 0, read.error});
+      errors.push_back({files::Utf8Name(file), 0, read.error});
       continue;
     }
-    auto more = ParseLibraryText(*read.content, file.string(), out);
+    auto more = ParseLibraryText(*read.content, files::Utf8Name(file), out);
     errors.insert(errors.end(), more.begin(), more.end());
   }
   if (errors.empty()) errors = CheckLibrary(out);

@@ -1,5 +1,6 @@
 #include "store/library_swap.h"
 
+#include "platform/file_name.h"
 #include "store/store.h"
 
 namespace kwimp::store {
@@ -10,7 +11,7 @@ namespace fs = std::filesystem;
 BuildStepHook stepHook = nullptr;
 
 std::string Failure(const std::string& doing, const fs::path& path, const std::error_code& ec) {
-  return "cannot " + doing + " " + path.string() + ": " + ec.message();
+  return "cannot " + doing + " " + files::Utf8Name(path) + ": " + ec.message();
 }
 
 // Moves what the swap folder still holds over the old files and removes the folder. Each move
@@ -32,7 +33,7 @@ std::string FinishSwap(const fs::path& data) {
     if (ec) return Failure("remove", journal, ec);
     fs::rename(from, to, ec);
     if (ec) return Failure("move the new library file into place as", to, ec);
-    BuildStep("moved " + to.filename().string());
+    BuildStep("moved " + files::Utf8Name(to.filename()));
   }
   fs::remove_all(swap, ec);
   if (ec) return Failure("remove", swap, ec);

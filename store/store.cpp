@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_name.h"
 #include "platform/text.h"
 #include "store/errors.h"
 #include "store/store_impl.h"
@@ -20,7 +21,7 @@ constexpr int kBusyMillis = 1000;  // ordinary statements wait this long for ano
 // ATTACH takes a URI so that a missing file is not created behind our back.
 std::string FileUri(const std::filesystem::path& path, bool create) {
   std::string out = "file:";
-  for (unsigned char c : path.string()) {
+  for (unsigned char c : files::Utf8Name(path)) {
     if (c == '%' || c == '?' || c == '#' || c < 0x20) {
       static const char* hex = "0123456789ABCDEF";
       out += '%';
@@ -174,19 +175,20 @@ void Store::Impl::NoteWrite(File file) {
   EndCursorsOf(DeclarationOf(file).schema);
 }
 
-// On a case-sensitive file system the exact name wins, then a case-insensitive match.
+// The exact name wins, then a case-insensitive match, spelt as on disk also where the file system
+// itself ignores case.
 std::filesystem::path Store::Impl::Resolve(File file) const {
   const std::filesystem::path dir = directory.empty() ? std::filesystem::path(".") : directory;
   const std::string name = DiskName(DeclarationOf(file).layout->declaredName);
   std::error_code ec;
-  if (std::filesystem::exists(dir / name, ec)) return dir / name;
   std::vector<std::string> matches;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    const std::string candidate = entry.path().filename().string();
+    const std::string candidate = files::Utf8Name(entry.path().filename());
+    if (candidate == name) return dir / name;
     if (candidate.size() == name.size() && text::EqualNoCase(candidate, name)) matches.push_back(candidate);
   }
   std::sort(matches.begin(), matches.end());
-  return matches.empty() ? dir / name : dir / matches.front();
+  return matches.empty() ? dir / name : dir / files::PathOf(matches.front());
 }
 
 int Store::Impl::Attach(File file, bool create) {
@@ -296,7 +298,7 @@ Store::Store(std::filesystem::path directory) : impl_(std::make_unique<Impl>()) 
   // A store and its connection belong to one thread, so SQLite's own locking around every call
   // (a quarter of a pass's time) is left out.
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(main.c_str(), &impl_->db, flags, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(files::Utf8Name(main).c_str(), &impl_->db, flags, nullptr) != SQLITE_OK) {
     // Without a file for it the store still works; only a crash in the middle of a commit
     // over two files could then leave one of them committed.
     sqlite3_close(impl_->db);

@@ -3,7 +3,7 @@
 #include <canberra.h>
 #include <dlfcn.h>
 
-#include "platform/x11/sound_file.h"
+#include "platform/sound_file.h"
 
 namespace kwimp::x11 {
 namespace {
@@ -34,7 +34,7 @@ CanberraSound::~CanberraSound() {
 
 void CanberraSound::PlayFile(const std::string& name) {
   if (!context_) return;
-  const auto file = FindSoundFile(name, ProgramDirectory());
+  const auto file = sound::FindSoundFile(name, sound::ProgramDirectory());
   if (file.empty()) return;
   ca_context_play(context_, 0, CA_PROP_MEDIA_FILENAME, file.c_str(), nullptr);
 }

@@ -8,7 +8,6 @@
 #include <array>
 #include <utility>
 
-#include "platform/text.h"
 
 namespace kwimp::x11 {
 namespace {
@@ -87,30 +86,22 @@ char32_t CodePointForKeysym(Keysym k) {
 
 std::vector<Keysym> KeysymsForText(std::string_view utf8) {
   std::vector<Keysym> out;
-  out.reserve(utf8.size());
-  bool afterCarriageReturn = false;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto cp = text::NextCodePoint(utf8, i);
-    if (!cp) continue;
-    const bool lineFeed = *cp == U'\n';
-    if (*cp == U'\r' || (lineFeed && !afterCarriageReturn)) {
-      out.push_back(XK_Return);
-    } else if (*cp == U'\t') {
-      out.push_back(XK_Tab);
-    } else if (*cp == U'\b') {
-      out.push_back(XK_BackSpace);
-    } else if (*cp == 0x1B) {
-      out.push_back(XK_Escape);
-    } else if (const Keysym k = KeysymForCodePoint(*cp); k != kNoSymbol) {
-      out.push_back(k);
+  for (const keyboard::TextKey& key : keyboard::KeysForText(utf8)) {
+    switch (key.kind) {
+      case keyboard::TextKey::kEnter: out.push_back(XK_Return); break;
+      case keyboard::TextKey::kTab: out.push_back(XK_Tab); break;
+      case keyboard::TextKey::kBackspace: out.push_back(XK_BackSpace); break;
+      case keyboard::TextKey::kEscape: out.push_back(XK_Escape); break;
+      case keyboard::TextKey::kCharacter:
+        if (const Keysym k = KeysymForCodePoint(key.character); k != kNoSymbol) out.push_back(k);
+        break;
     }
-    afterCarriageReturn = *cp == U'\r';
   }
   return out;
 }
 
 Keysym KeysymForVirtualKey(int vk) {
-  if (vk >= 0x81 && vk <= 0x83) return kNoSymbol;  // the IDE's mouse-release codes, not F18-F20
+  if (keyboard::IsMouseReleaseCode(vk)) return kNoSymbol;
   if (vk >= '0' && vk <= '9') return static_cast<Keysym>(vk);
   if (vk >= 'A' && vk <= 'Z') return static_cast<Keysym>(vk - 'A' + 'a');
   if (vk >= 0x60 && vk <= 0x69) return XK_KP_0 + static_cast<Keysym>(vk - 0x60);
@@ -118,18 +109,6 @@ Keysym KeysymForVirtualKey(int vk) {
   for (const auto& entry : kNamedKeys)
     if (entry.virtualKey == vk) return entry.keysym;
   return kNoSymbol;
-}
-
-std::optional<MouseClick> MouseClickForVirtualKey(int vk) {
-  switch (vk) {
-    case 0x01: return MouseClick{1, 1};
-    case 0x02: return MouseClick{3, 1};
-    case 0x03: return MouseClick{2, 1};
-    case 0x05: return MouseClick{1, 2};
-    case 0x06: return MouseClick{3, 2};
-    case 0x07: return MouseClick{2, 2};
-    default: return std::nullopt;
-  }
 }
 
 bool IsModifierKeysym(Keysym k) {

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/typed_keys.h"
+
 namespace kwimp::x11 {
 
 using Keysym = unsigned long;  // an X KeySym
 inline constexpr Keysym kNoSymbol = 0;
 
-// The keysyms that type `utf8`, one per character. A carriage return is Return, and so is a line
-// feed that does not follow one (CR LF is one Enter); Tab, Backspace and Escape are their keys;
-// other control characters and malformed bytes type nothing.
+// The keysyms that type `utf8`, one per key of keyboard::KeysForText.
 std::vector<Keysym> KeysymsForText(std::string_view utf8);
 
 // Latin-1 characters are their own keysym; every other character is 0x01000000 + code point.
@@ -23,13 +23,9 @@ char32_t CodePointForKeysym(Keysym keysym);
 // The keysym of an IDE virtual key (the low byte of a key code); kNoSymbol when there is none.
 Keysym KeysymForVirtualKey(int virtualKey);
 
-// The IDE's mouse codes: button 1 left, 2 middle, 3 right; a double click has clicks 2.
-struct MouseClick {
-  int button = 0;
-  int clicks = 0;
-  bool operator==(const MouseClick&) const = default;
-};
-std::optional<MouseClick> MouseClickForVirtualKey(int virtualKey);
+// The IDE's mouse codes, as every backend reads them.
+using keyboard::MouseClick;
+using keyboard::MouseClickForVirtualKey;
 
 bool IsModifierKeysym(Keysym keysym);
 bool IsKeypadKeysym(Keysym keysym);

@@ -7,15 +7,14 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/key_delivery.h"
 #include "platform/x11/key_mapping.h"
 #include "platform/x11/x11_window_system.h"
 #include "platform/x11/x_display.h"
@@ -36,35 +35,20 @@ struct Stroke {
 constexpr std::chrono::milliseconds kRemapLinger{100};
 constexpr std::chrono::milliseconds kRemapSettle{20};
 constexpr unsigned kHeldCheckEvery = 64;
-// How often a key waiting for its target looks at the focus again.
-constexpr std::chrono::milliseconds kTargetPoll{10};
 // At full speed the focus check (three round trips) would cost more than the keys themselves:
 // it is made before the first key of a run and then every so many keys, a few milliseconds
 // apart. At a pace it is made before every key.
 constexpr unsigned kTargetCheckEvery = 16;
 
-// What the worker may do with the next key.
-enum class Gate { kOpen, kClosed, kDropped };
-
 }  // namespace
 
-struct X11Keyboard::Impl {
+struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   DisplayPtr display;  // after construction used by the worker only
   // The worker's view of the windows, on a connection of its own (Xlib connections are not to be
   // shared between threads).
   std::unique_ptr<X11WindowSystem> windows;
   std::chrono::microseconds fixedInterval;
   std::chrono::microseconds interval{0};  // of the current run of deliveries
-
-  mutable std::mutex mutex;
-  mutable std::condition_variable changed;
-  std::deque<Stroke> queue;
-  bool busy = false;
-  bool stopping = false;
-  window_system::WindowHandle target = window_system::kNoWindow;
-  bool refused = false;
-  unsigned long drops = 0;  // DropPending calls, so that a waiting key notices one
-  std::thread worker;
 
   // Worker state, refreshed at the start of every run of deliveries.
   KeyboardMapping mapping;
@@ -79,84 +63,34 @@ struct X11Keyboard::Impl {
   unsigned keysSinceHeldCheck = 0;
   unsigned keysSinceTargetCheck = 0;
 
+  // Null without an X server: keys are then dropped. Last: its worker uses the members above.
+  std::unique_ptr<keyboard::DeliveryQueue<Stroke>> delivery;
+
   Display* d() const { return display.get(); }
 
-  keyboard::Delivery ResultLocked() const {
-    if (refused) return keyboard::Delivery::kRefused;
-    return queue.empty() && !busy ? keyboard::Delivery::kDelivered : keyboard::Delivery::kPending;
+  void BeginRun(const std::deque<Stroke>& queued) override {
+    std::vector<Keysym> upcoming;
+    for (const Stroke& stroke : queued)
+      if (!stroke.mouse) upcoming.push_back(stroke.keysym);
+    BeginDeliveries(upcoming);
   }
 
-  void Queue(Stroke stroke) {
-    if (!display) return;
-    {
-      std::lock_guard lock(mutex);
-      if (stopping || refused) return;
-      queue.push_back(stroke);
-    }
-    changed.notify_all();
+  // The keys let through by the last check leave before the next check is made, so none is sent
+  // later than kTargetCheckEvery keys after the check that allowed it.
+  bool CheckDue() override {
+    const bool check = interval.count() > 0 || keysSinceTargetCheck++ % kTargetCheckEvery == 0;
+    if (check) XFlush(d());
+    return check;
   }
 
-  void Run() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      changed.wait(lock, [&] { return stopping || !queue.empty(); });
-      if (stopping) break;
-      busy = true;
-      std::vector<Keysym> upcoming;
-      for (const Stroke& stroke : queue)
-        if (!stroke.mouse) upcoming.push_back(stroke.keysym);
-      lock.unlock();
-      BeginDeliveries(upcoming);
-      lock.lock();
-      while (!stopping && !queue.empty()) {
-        bool waited = false;
-        const bool check = interval.count() > 0 || keysSinceTargetCheck++ % kTargetCheckEvery == 0;
-        // The keys let through by the last check leave before the next check is made, so none
-        // is sent later than kTargetCheckEvery keys after the check that allowed it.
-        if (check) XFlush(d());
-        const Gate gate = check ? AwaitTarget(lock, waited) : Gate::kOpen;
-        if (gate == Gate::kDropped) continue;
-        if (gate == Gate::kClosed) {
-          queue.clear();
-          refused = true;
-          break;
-        }
-        const Stroke stroke = queue.front();
-        queue.pop_front();
-        lock.unlock();
-        // The pace belongs to the window that gets the keys, which may have come to the front
-        // only now.
-        if (waited) ChoosePace();
-        Deliver(stroke);
-        lock.lock();
-      }
-      lock.unlock();
-      EndDeliveries();
-      lock.lock();
-      busy = false;
-      changed.notify_all();
-    }
+  bool TargetInFront(window_system::WindowHandle target) override {
+    return windows && window_system::BelongsToTarget(*windows, windows->FocusedTopLevelAgain(), target);
   }
 
-  // Whether the focus is on the target's application, waiting up to kTargetWait for it to come
-  // back. Called and returning with the lock held; the lock is let go while the server is asked.
-  Gate AwaitTarget(std::unique_lock<std::mutex>& lock, bool& waited) {
-    const auto deadline = std::chrono::steady_clock::now() + keyboard::kTargetWait;
-    const unsigned long dropsBefore = drops;
-    const auto dropped = [&] { return stopping || drops != dropsBefore; };
-    for (;;) {
-      const window_system::WindowHandle window = target;
-      if (window == window_system::kNoWindow) return Gate::kOpen;
-      lock.unlock();
-      const bool inFront = windows && window_system::BelongsToTarget(*windows, windows->FocusedTopLevelAgain(), window);
-      lock.lock();
-      if (dropped()) return Gate::kDropped;
-      if (inFront) return Gate::kOpen;
-      if (std::chrono::steady_clock::now() >= deadline) return Gate::kClosed;
-      waited = true;
-      if (changed.wait_for(lock, kTargetPoll, dropped)) return Gate::kDropped;
-    }
-  }
+  // The pace belongs to the window that gets the keys, which may have come to the front only now.
+  void TargetBack() override { ChoosePace(); }
+
+  void EndRun() override { EndDeliveries(); }
 
   // Wine names the class of every window it makes "Wine".
   bool FocusIsWine() const {
@@ -340,7 +274,7 @@ struct X11Keyboard::Impl {
     if (interval.count() > 0) XSync(d(), False);
   }
 
-  void Deliver(const Stroke& stroke) {
+  void Deliver(const Stroke& stroke) override {
     // Asking the server which keys the user holds costs a round trip; at full speed a run of
     // keys asks every so often instead of before each key.
     if (interval.count() > 0 || keysSinceHeldCheck++ % kHeldCheckEvery == 0) ReleaseHeldModifiers();
@@ -385,60 +319,44 @@ X11Keyboard::X11Keyboard(const std::string& displayName, std::chrono::microsecon
   if (impl_->display) {
     impl_->windows = std::make_unique<X11WindowSystem>(displayName);
     if (!impl_->windows->Connected()) impl_->windows.reset();
-    impl_->worker = std::thread([this] { impl_->Run(); });
+    impl_->delivery = std::make_unique<keyboard::DeliveryQueue<Stroke>>(*impl_);
   }
 }
 
-X11Keyboard::~X11Keyboard() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopping = true;
-    impl_->queue.clear();
-  }
-  impl_->changed.notify_all();
-  if (impl_->worker.joinable()) impl_->worker.join();
-}
+X11Keyboard::~X11Keyboard() { impl_->delivery.reset(); }
 
 bool X11Keyboard::Available() const { return impl_->display != nullptr; }
 
 void X11Keyboard::InjectText(std::string_view text) {
-  for (Keysym keysym : KeysymsForText(text)) impl_->Queue(Stroke{keysym, std::nullopt, 0, true});
+  if (!impl_->delivery) return;
+  for (Keysym keysym : KeysymsForText(text)) impl_->delivery->Queue(Stroke{keysym, std::nullopt, 0, true});
 }
 
 void X11Keyboard::InjectKey(int code) {
+  if (!impl_->delivery) return;
   const int virtualKey = code & keyboard::kVirtualKeyMask;
   const int modifiers = code & (keyboard::kShift | keyboard::kCtrl | keyboard::kAlt);
   if (const auto click = MouseClickForVirtualKey(virtualKey)) {
-    impl_->Queue(Stroke{kNoSymbol, click, modifiers, false});
+    impl_->delivery->Queue(Stroke{kNoSymbol, click, modifiers, false});
   } else if (const Keysym keysym = KeysymForVirtualKey(virtualKey); keysym != kNoSymbol) {
-    impl_->Queue(Stroke{keysym, std::nullopt, modifiers, false});
+    impl_->delivery->Queue(Stroke{keysym, std::nullopt, modifiers, false});
   }
 }
 
 void X11Keyboard::SetTarget(window_system::WindowHandle target) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->target = target;
+  if (impl_->delivery) impl_->delivery->SetTarget(target);
 }
 
 void X11Keyboard::DropPending() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->queue.clear();
-    impl_->refused = false;
-    ++impl_->drops;
-  }
-  impl_->changed.notify_all();
+  if (impl_->delivery) impl_->delivery->DropPending();
 }
 
 keyboard::Delivery X11Keyboard::Result() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->ResultLocked();
+  return impl_->delivery ? impl_->delivery->Result() : keyboard::Delivery::kDelivered;
 }
 
 keyboard::Delivery X11Keyboard::Await(std::chrono::milliseconds timeout) const {
-  std::unique_lock lock(impl_->mutex);
-  impl_->changed.wait_for(lock, timeout, [&] { return impl_->ResultLocked() != keyboard::Delivery::kPending; });
-  return impl_->ResultLocked();
+  return impl_->delivery ? impl_->delivery->Await(timeout) : keyboard::Delivery::kDelivered;
 }
 
 }  // namespace kwimp::x11

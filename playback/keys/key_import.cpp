@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/file_name.h"
 #include "platform/text.h"
 #include "store/errors.h"
 
@@ -90,7 +91,7 @@ int DeleteAll(store::Store& store) {
 }  // namespace
 
 std::string KeyStrokeFailure(const store::Store& store, const std::string& doing) {
-  return doing + " " + store.PathOf(File::KeyStroke).string() + ": " + store.ErrorWithCode();
+  return doing + " " + files::Utf8Name(store.PathOf(File::KeyStroke)) + ": " + store.ErrorWithCode();
 }
 
 std::int64_t StoredKeyCode(int code, int repeat) {

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -9,6 +8,8 @@
 #include "app/settings.h"
 #include "platform/fake/recording_sound.h"
 #include "platform/fake/scripted_message_box.h"
+#include "platform/environment.h"
+#include "platform/file_name.h"
 #include "platform/profile.h"
 #include "store/errors.h"
 #include "store/store.h"
@@ -17,6 +18,12 @@
 
 namespace kwimp::app {
 namespace {
+
+bool ChangeDirectory(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::current_path(files::PathOf(dir), ec);
+  return !ec;
+}
 
 using kwimp::testing::TempDir;
 
@@ -92,11 +99,11 @@ TEST_F(Startup, RelativeProfileDirectoryIsTakenFromTheStartingDirectory) {
   std::filesystem::create_directory(data.path() / "profiles");  // a decoy of the same name
   std::filesystem::current_path(dir_.path());
   std::filesystem::create_directory("profiles");
-  setenv("KWIMP_PROFILE_DIR", "profiles", 1);
+  environment::Set("KWIMP_PROFILE_DIR", "profiles");
   profile::Write("Modifiers", "Prefix", "{HOME}", "kwimp.ini");
   StartupSteps steps = Recording(true);
-  steps.changeDirectory = [](const std::string& d) { return chdir(d.c_str()) == 0; };
-  const std::string dataDir = data.path().string();
+  steps.changeDirectory = ChangeDirectory;
+  const std::string dataDir = files::Utf8Name(data.path());
   const char* argv[] = {"kwimp", dataDir.c_str()};
   RunStartup(CommandLineFromArguments(2, argv), steps);
   EXPECT_EQ(std::filesystem::current_path(), data.path());
@@ -130,7 +137,7 @@ class StartupConversion : public Startup {
   }
   int Run(const std::string& switches) {
     StartupSteps steps = Recording(true);
-    steps.changeDirectory = [](const std::string& d) { return chdir(d.c_str()) == 0; };
+    steps.changeDirectory = ChangeDirectory;
     const PassRunner ticking = ticker_.Runner();
     AddConversionSteps(steps, {box_, sound_,
                                [this, ticking](PassDriver& driver, const std::string& textLine) {
@@ -138,7 +145,7 @@ class StartupConversion : public Startup {
                                  return ticking(driver, textLine);
                                },
                                [this](int status) { log_.push_back("ended " + std::to_string(status)); }});
-    const std::string dir = data_.path().string();
+    const std::string dir = files::Utf8Name(data_.path());
     std::vector<const char*> argv = {"kwimp", dir.c_str()};
     if (!switches.empty()) argv.push_back(switches.c_str());
     return RunStartup(CommandLineFromArguments(static_cast<int>(argv.size()), argv.data()), steps);

@@ -19,6 +19,7 @@
 #include "tests/cli/run_cli.h"
 #include "tests/platform_x11/x_session.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_lines.h"
 
 namespace kwimp::testing {
 namespace {
@@ -32,15 +33,6 @@ constexpr char kNow[] = "2024-05-06 07:08:09";
 const std::vector<std::pair<std::string, std::string>> kValues{
     {"ME", "Zo\xC3\xAB Ann"}, {"AppName", "E2E"},         {"AppFile", "E2E.APP"},          {"SrceName", "MAIN"},
     {"SrcePath", "C:\\SRC\\"}, {"SrceExt", "CLW"}, {"SrceFile", "C:\\SRC\\MAIN.CLW"}};
-
-std::vector<std::string> SplitLines(const std::string& text, const std::string& separator) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
-    lines.push_back(text.substr(start, at - start));
-  lines.push_back(text.substr(start));
-  return lines;
-}
 
 // What the line shows once typed: each token that is an expression gives its value, each key
 // token gives nothing (the keys only move the caret or add blanks at a line's end, which the
@@ -56,11 +48,6 @@ std::string LineAsTyped(const std::string& line, const std::function<std::option
     p = close + 1;
   }
   return out + line.substr(p);
-}
-
-std::vector<std::string> WithoutTrailingBlanks(std::vector<std::string> lines) {
-  for (auto& l : lines) l = std::string(text::TrimRight(l));
-  return lines;
 }
 
 class LibraryTyping : public ::testing::Test {

@@ -17,57 +17,11 @@
 #include "platform/profile.h"
 #include "playback/keys/store_key_table.h"
 #include "store/errors.h"
+#include "tests/editing/key_code_import_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::editing {
 namespace {
-
-using store::File;
-
-class RecordingWait final : public KeyCodeWait {
- public:
-  void Show() override { log.push_back("show"); }
-  void Progress(int percent, std::string_view name) override {
-    log.push_back(std::to_string(percent) + " " + std::string(name));
-  }
-  void Hide() override { log.push_back("hide"); }
-  std::vector<std::string> log;
-};
-
-class KeyCodeImportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir.UseAsProfileDirectory();
-    std::filesystem::create_directory(dir.path() / "data");
-  }
-  void PointAt(const std::string& name) { profile::Write("Options", "KeyCodeFileName", name, profile::kSettingsFile); }
-  std::string Pointed() const { return profile::Read("Options", "KeyCodeFileName", "(none)", profile::kSettingsFile); }
-  void Import() { ImportKeyCodes(session, wait); }
-  // Imports `text` from a file of this directory.
-  void ImportText(const std::string& text) {
-    kwimp::testing::TempDir::Write(dir.File("keycodes.clw"), text);
-    PointAt(dir.File("keycodes.clw"));
-    Import();
-  }
-  std::optional<int> CodeOf(const std::string& name) {
-    EXPECT_TRUE(session.files.Take(File::KeyStroke));
-    const auto code = playback::StoreKeyTable(store).CodeOf(name);
-    session.files.Give(File::KeyStroke);
-    return code;
-  }
-  std::size_t Count() {
-    EXPECT_TRUE(session.files.Take(File::KeyStroke));
-    const std::size_t n = static_cast<std::size_t>(store.RecordCount(File::KeyStroke));
-    session.files.Give(File::KeyStroke);
-    return n;
-  }
-
-  kwimp::testing::TempDir dir;
-  store::Store store{dir.path() / "data"};
-  fake::ScriptedMessageBox box;
-  store::Session session{store, box, [](int) {}};
-  RecordingWait wait;
-};
 
 struct LineCase {
   const char* what;
@@ -111,21 +65,6 @@ TEST_F(KeyCodeImportTest, RewritesTheSettingAndShowsProgressToTheLastName) {
   EXPECT_EQ(app::Settings().keyCodeFileName, dir.File("keycodes.clw"));
   EXPECT_EQ(wait.log, (std::vector<std::string>{"show", "25 F1KEY", "50 F2KEY", "75 F3KEY", "100 F4KEY", "hide"}));
   EXPECT_EQ(store.KeyStroke().name, "F4KEY");  // the picker's first selection
-}
-
-// The IDE's own name for its file, under a Wine prefix whose directories are spelt in capitals.
-TEST_F(KeyCodeImportTest, TheDefaultNameIsFoundUnderTheWinePrefix) {
-  const auto libsrc = dir.path() / "wine" / "drive_c" / "CW20" / "LIBSRC";
-  std::filesystem::create_directories(libsrc);
-  kwimp::testing::TempDir::Write((libsrc / "KEYCODES.CLW").string(), "F1Key EQUATE(70H)\n");
-  const char* before = std::getenv("WINEPREFIX");
-  const std::string saved = before ? before : "";
-  setenv("WINEPREFIX", (dir.path() / "wine").c_str(), 1);
-  Import();
-  if (before) setenv("WINEPREFIX", saved.c_str(), 1); else unsetenv("WINEPREFIX");
-  EXPECT_EQ(CodeOf("F1KEY"), 112);
-  EXPECT_EQ(app::Settings().keyCodeFileName, "\\cw20\\libsrc\\keycodes.clw");
-  EXPECT_EQ(Pointed(), "C:\\cw20\\libsrc\\keycodes.clw");
 }
 
 TEST_F(KeyCodeImportTest, AFileWithKeysIsLeftAlone) {

@@ -37,8 +37,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +47,7 @@
 #include "platform/x11/key_mapping.h"
 #include "tests/fakeide/editor.h"
 #include "tests/fakeide/keys.h"
+#include "tests/fakeide/stand_in_files.h"
 #include "tests/fakeide/x_window.h"
 
 namespace {
@@ -72,7 +71,6 @@ struct Options {
 constexpr char kUsage[] =
     "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--log FILE] [--control FILE]\n"
     "               [--dump FILE] [--no-service]\n";
-constexpr char kIdeService[] = "ClarionWin";
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -191,37 +189,19 @@ class Ide {
   }
 
   void Reload() {
-    std::ifstream in(options_.controlFile);
-    std::string line;
-    while (std::getline(in, line)) {
-      const auto eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      const std::string key = line.substr(0, eq);
-      const std::string value = line.substr(eq + 1);
-      if (key == "title") {
-        SetTitle(d_, frame_, value);
-      } else if (key == "text") {
-        std::string text = value;
-        for (std::size_t p = text.find("\\n"); p != std::string::npos; p = text.find("\\n", p + 1))
-          text.replace(p, 2, "\n");
-        editor_.SetText(text);
-        redraw_ = true;
-      } else if (key.rfind("child", 0) == 0) {
-        const std::size_t index = std::strtoul(key.c_str() + 5, nullptr, 10);
-        if (index >= 1 && index <= children_.size()) SetTitle(d_, children_[index - 1], value);
-      }
+    const ControlRequest request = ReadControlFile(options_.controlFile);
+    if (request.title) SetTitle(d_, frame_, *request.title);
+    for (const auto& [index, title] : request.children)
+      if (index <= children_.size()) SetTitle(d_, children_[index - 1], title);
+    if (request.text) {
+      editor_.SetText(*request.text);
+      redraw_ = true;
     }
     XFlush(d_);
   }
 
-  // Written to a temporary file first and renamed, so a reader sees all of it or none.
   void Dump() const {
-    if (options_.dumpFile.empty()) return;
-    const auto caret = editor_.CaretAt();
-    std::ofstream(options_.dumpFile + ".caret") << caret.line + 1 << ' ' << caret.column + 1 << '\n';
-    const std::string temporary = options_.dumpFile + ".new";
-    std::ofstream(temporary, std::ios::binary) << editor_.Text();
-    if (std::rename(temporary.c_str(), options_.dumpFile.c_str()) != 0)
+    if (!options_.dumpFile.empty() && !WriteDump(editor_, options_.dumpFile))
       std::fprintf(stderr, "fakeide: cannot write %s\n", options_.dumpFile.c_str());
   }
 
@@ -359,13 +339,7 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<kwimp::conversation::Service> service;
-  if (options.offerService) {
-    service = kwimp::conversation::Offer(kIdeService, {}, [](const std::string&) {});
-    if (!service)
-      std::fprintf(stderr, "fakeide: %s is not offered: %s\n", kIdeService,
-                   kwimp::conversation::IsOffered(kIdeService) ? "another process offers it already"
-                                                              : "no private folder for the service");
-  }
+  if (options.offerService) service = kwimp::fakeide::OfferIdeService();
 
   struct sigaction sa {};
   sa.sa_handler = [](int) { reloadRequested = 1; };

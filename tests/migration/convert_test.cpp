@@ -10,9 +10,10 @@
 
 #include "migration/converted_macro.h"
 #include "platform/fake/recording_sound.h"
+#include "platform/file_name.h"
 #include "platform/fake/scripted_message_box.h"
 #include "store/errors.h"
-#include "tests/support/child_process.h"
+#include "tests/migration/convert_fixture.h"
 #include "tests/support/pass_ticker.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,93 +49,6 @@ TEST(ConvertedMacro, TakesTheOldFieldsUnderTheBranchWithItsParameter) {
   }
 }
 
-class ConvertTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir.UseAsProfileDirectory();
-    for (File f : {File::Kind, File::Macro, File::MacroKind}) ASSERT_EQ(store.CreateLibraryFile(f), store::kNoError);
-  }
-  // The library's own macros with identifiers `ids`.
-  void AddMacros(const std::vector<std::int32_t>& ids) {
-    ASSERT_EQ(store.OpenFile(File::Macro), store::kNoError);
-    for (std::int32_t id : ids) {
-      store.ClearRecord(File::Macro);
-      store.Macro().id = id;
-      store.Macro().name = "Source/Shipped " + std::to_string(id);
-      ASSERT_EQ(store.AddRecord(File::Macro), store::kNoError);
-    }
-    store.CloseFile(File::Macro);
-  }
-  static std::vector<std::int32_t> Range(std::int32_t from, std::int32_t to) {
-    std::vector<std::int32_t> ids;
-    for (std::int32_t id = from; id <= to; ++id) ids.push_back(id);
-    return ids;
-  }
-  // An old file of `count` macros named Old1, Old2, ...
-  void AddOldMacros(int count) {
-    ASSERT_EQ(store.CreateLibraryFile(File::OldMacro), store::kNoError);
-    ASSERT_EQ(store.OpenFile(File::OldMacro), store::kNoError);
-    ASSERT_EQ(store.BeginTransaction(1, {File::OldMacro}), store::kNoError);
-    for (int n = 1; n <= count; ++n) {
-      store.OldMacro() = {"Old" + std::to_string(n), "Desc " + std::to_string(n), "LOOP {A1}" + std::to_string(n)};
-      ASSERT_EQ(store.AddRecord(File::OldMacro), store::kNoError);
-    }
-    ASSERT_EQ(store.Commit(), store::kNoError);
-    store.CloseFile(File::OldMacro);
-  }
-  ConversionCount Run(kwimp::testing::PassTicker& with) { return Convert(session, box, sound, with.Runner()); }
-  ConversionCount Run() { return Run(ticker); }
-
-  // Converted macros as "id name", in identifier order, each checked for its four links.
-  std::vector<std::string> Converted() {
-    std::vector<std::string> out;
-    EXPECT_EQ(store.OpenFile(File::Macro), store::kNoError);
-    EXPECT_EQ(store.OpenFile(File::MacroKind), store::kNoError);
-    std::vector<std::pair<std::int32_t, std::string>> macros;
-    store.SetToKey(Key::McrIdKey);
-    while (store.ReadNext(File::Macro) == store::kNoError)
-      if (store.Macro().name.rfind(kBranch, 0) == 0) macros.emplace_back(store.Macro().id, store.Macro().name);
-    for (const auto& [id, name] : macros) {
-      out.push_back(std::to_string(id) + " " + name.substr(std::string(kBranch).size()));
-      EXPECT_EQ(LinksOf(id), (std::vector<std::int32_t>{2, 4, 6, 7})) << name;
-    }
-    store.CloseFile(File::Macro);
-    store.CloseFile(File::MacroKind);
-    return out;
-  }
-  std::vector<std::int32_t> LinksOf(std::int32_t macroId) {
-    std::vector<std::int32_t> kinds;
-    store.MacroKind() = {0, macroId};
-    store::ClearToLowest(store.MacroKind().kindId);
-    store.SetAtKey(Key::MacroKindKey);
-    while (store.ReadNext(File::MacroKind) == store::kNoError && store.MacroKind().macroId == macroId)
-      kinds.push_back(store.MacroKind().kindId);
-    return kinds;
-  }
-  std::int64_t LinkCount() {
-    EXPECT_EQ(store.OpenFile(File::MacroKind), store::kNoError);
-    const auto n = store.RecordCount(File::MacroKind);
-    store.CloseFile(File::MacroKind);
-    return n;
-  }
-  bool OldFileThere() { return std::filesystem::exists(store.PathOf(File::OldMacro)); }
-  void ExpectClosedWithMessage(const std::string& caption) {
-    ASSERT_FALSE(box.shown.empty());
-    EXPECT_EQ(box.shown.back().caption, caption);
-    for (File f : {File::Macro, File::MacroKind, File::OldMacro}) {
-      EXPECT_EQ(session.files.UseCount(f), 0);
-      EXPECT_FALSE(store.IsOpen(f));
-    }
-  }
-
-  kwimp::testing::TempDir dir;
-  store::Store store{dir.path()};
-  fake::ScriptedMessageBox box;
-  fake::RecordingSound sound;
-  std::vector<int> ended;
-  store::Session session{store, box, [this](int status) { ended.push_back(status); }};
-  kwimp::testing::PassTicker ticker;
-};
 
 TEST_F(ConvertTest, WithoutAnOldFileNothingIsShownOrWritten) {
   AddMacros(Range(1, 3));
@@ -252,7 +166,7 @@ class ReleasingBox final : public msgbox::MessageBox {
 TEST_F(ConvertTest, AFailedAddShowsTheStopBoxGoesOnAndKeepsTheOldFile) {
   AddOldMacros(3);
   sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(store.PathOf(File::Macro).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(files::Utf8Name(store.PathOf(File::Macro)).c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   ReleasingBox stopBox([&] { sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr); });
   store::Session locked{store, stopBox, [this](int status) { ended.push_back(status); }};
@@ -271,42 +185,6 @@ TEST_F(ConvertTest, AFailedAddShowsTheStopBoxGoesOnAndKeepsTheOldFile) {
   Run(second);
   EXPECT_EQ(Converted(), (std::vector<std::string>{"100 Old2", "101 Old3", "102 Old1"}));
   EXPECT_FALSE(OldFileThere());
-}
-
-// A process killed in the middle of a conversion, perhaps inside a transaction, leaves the old
-// file and whole macros only; the next start converts the rest.
-TEST_F(ConvertTest, AKilledConversionIsCompletedByTheNextStart) {
-  constexpr int kOld = 300;
-  AddOldMacros(kOld);
-  kwimp::testing::Child child([&](kwimp::testing::Child& self) {
-    store::Store mine(dir.path());
-    fake::ScriptedMessageBox quiet;
-    fake::RecordingSound silent;
-    store::Session own(mine, quiet, [](int) {});
-    kwimp::testing::PassTicker slow;
-    slow.afterTick = [&](int tick) {
-      if (tick == 20) self.Tell('H');
-      if (tick > 20) std::this_thread::sleep_for(1ms);
-    };
-    Convert(own, quiet, silent, slow.Runner());
-    return 0;
-  });
-  ASSERT_TRUE(child.Started());
-  ASSERT_EQ(child.Next(60s), 'H');
-  kill(child.Pid(), SIGKILL);
-  ASSERT_TRUE(child.Wait());
-
-  EXPECT_TRUE(OldFileThere());
-  const std::size_t before = Converted().size();  // each with its four links
-  EXPECT_GE(before, 21u);
-  EXPECT_LT(before, static_cast<std::size_t>(kOld)) << "the kill came too late to test anything";
-
-  const ConversionCount next = Run();
-  EXPECT_EQ(next.alreadyThere + next.converted, kOld);
-  EXPECT_EQ(Converted().size(), static_cast<std::size_t>(kOld));
-  EXPECT_EQ(LinkCount(), 4 * kOld);
-  EXPECT_FALSE(OldFileThere());
-  ExpectClosedWithMessage("Kwimp Conversion Complete");
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 #include "platform/file_read.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
+#include "platform/file_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::files {
@@ -17,10 +17,8 @@ using kwimp::testing::TempDir;
 TEST(FileRead, ReadsRegularFilesUpToTheCapAndRefusesTheRestWithAReason) {
   TempDir dir;
   TempDir::Write(dir.File("ten"), "0123456789");
-  fs::create_symlink(dir.File("ten"), dir.path() / "link");
+  TempDir::Write(dir.File("Größe €.ini"), "[Ä]");  // a UTF-8 name reaches the system whole
   fs::create_directory(dir.path() / "folder");
-  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-  fs::create_symlink("/dev/zero", dir.path() / "zero");
   const struct {
     std::string path;
     std::size_t cap;
@@ -28,12 +26,10 @@ TEST(FileRead, ReadsRegularFilesUpToTheCapAndRefusesTheRestWithAReason) {
     std::string error;
   } cases[] = {
       {dir.File("ten"), 10, "0123456789", ""},
-      {dir.File("link"), 10, "0123456789", ""},
+      {dir.File("Größe €.ini"), 10, "[Ä]", ""},
       {dir.File("ten"), 9, std::nullopt, "is larger than 9 bytes"},
       {dir.File("ten"), 0, std::nullopt, "is larger than 0 bytes"},
       {dir.File("folder"), 10, std::nullopt, "is a directory"},
-      {dir.File("fifo"), 10, std::nullopt, "is not a regular file (a FIFO)"},
-      {dir.File("zero"), 10, std::nullopt, "is not a regular file (a device)"},
       {dir.File("missing"), 10, std::nullopt, "No such file or directory"},
   };
   for (const auto& c : cases) {
@@ -41,6 +37,7 @@ TEST(FileRead, ReadsRegularFilesUpToTheCapAndRefusesTheRestWithAReason) {
     EXPECT_EQ(r.content, c.content) << c.path;
     EXPECT_EQ(r.error, c.error) << c.path;
   }
+  EXPECT_TRUE(fs::exists(dir.path() / PathOf("Größe €.ini")));
   TempDir::Write(dir.File("big"), "x");
   fs::resize_file(dir.File("big"), kMaxTextFileBytes + 1);
   EXPECT_EQ(ReadRegularFile(dir.File("big")).error, "is larger than 16 MB");

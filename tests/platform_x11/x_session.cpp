@@ -94,15 +94,6 @@ void ChildProcess::Stop() {
   pid_ = -1;
 }
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return condition();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
 std::string XSession::MissingPrograms() {
   std::string missing;
   for (const char* program : {"Xvfb", "openbox"})

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/eventually.h"
+
 struct _XDisplay;
 
 namespace kwimp::testing {
@@ -29,10 +31,6 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
 };
-
-// Polls `condition` until it holds or `timeout` passes; returns its last value.
-bool Eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 class XSession {
  public:

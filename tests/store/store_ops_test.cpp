@@ -100,7 +100,10 @@ TEST_F(StoreTest, OnlyTheKeyStrokeFileMayBeCreated) {
 
 TEST_F(StoreTest, ANameOfAnotherCaseIsFoundWhenTheExactOneIsMissing) {
   ASSERT_EQ(store.CreateLibraryFile(File::Macro), kNoError);
-  std::filesystem::rename(dir.path() / "macro2.TPS", dir.path() / "MACRO2.tps");
+  // By way of another name: Wine takes a rename that changes only the case for a rename onto
+  // the file itself, and leaves the name alone.
+  std::filesystem::rename(dir.path() / "macro2.TPS", dir.path() / "renamed");
+  std::filesystem::rename(dir.path() / "renamed", dir.path() / "MACRO2.tps");
   EXPECT_EQ(store.OpenFile(File::Macro), kNoError);
   EXPECT_EQ(store.PathOf(File::Macro).filename(), "MACRO2.tps");
 }

@@ -13,7 +13,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // The UTF-8 name of a file in it.
+  std::string File(const std::string& name) const;
   // Makes this directory the profile directory ($KWIMP_PROFILE_DIR) until destruction.
   void UseAsProfileDirectory();
 

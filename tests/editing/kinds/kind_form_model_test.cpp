@@ -9,7 +9,7 @@
 #include "app/settings.h"
 #include "editing/kinds/kind_placeholder.h"
 #include "kinds_fixture.h"
-#include "tests/support/child_process.h"
+#include "tests/editing/kinds/kind_form_fixture.h"
 
 namespace kwimp::editing::testing {
 namespace {
@@ -23,20 +23,6 @@ store::KindRecord KindWithId(std::int32_t id) {
   return k;
 }
 
-class KindFormTest : public KindsTest {
- protected:
-  std::unique_ptr<KindFormModel> Form(int request) {
-    auto form = std::make_unique<KindFormModel>(session, box, request);
-    return form;
-  }
-  // An insert form opened on a cleared Kind buffer, as the browse and Options open it.
-  std::unique_ptr<KindFormModel> Insert() {
-    store.ClearRecord(File::Kind);
-    auto form = Form(app::kInsertRecord);
-    EXPECT_EQ(form->Open(), KindFormStep::kShowWindow);
-    return form;
-  }
-};
 
 TEST_F(KindFormTest, AnInsertStoresAPlaceholderAtOnceThatOkReplacesWithTheUsersValues) {
   auto form = Insert();
@@ -214,41 +200,6 @@ TEST_F(KindFormTest, AChangeWithoutEditsWritesNothingAndAnEditIsSaved) {
   ASSERT_EQ(store.GetByKey(Key::KndIdKey), store::kNoError);
   EXPECT_EQ(store.Kind().disabled, 1);
   session.files.Give(File::Kind);
-}
-
-TEST_F(KindFormTest, AChangeByAnotherProcessIsShownAndTheSecondOkSaves) {
-  using kwimp::testing::Child;
-  // Forked before this process opens any file, so no connection crosses the fork.
-  Child other([this](Child& self) {
-    if (self.Next(std::chrono::seconds(10)) != 'g') return 1;
-    store::Store s(dir.path());
-    if (s.OpenFile(File::Kind) != store::kNoError) return 2;
-    s.Kind().id = 4;
-    if (s.GetByKey(Key::KndIdKey) != store::kNoError) return 3;
-    s.Kind().desc = "Includes (other station)";
-    const int code = s.PutRecord(File::Kind);
-    self.Tell('d');
-    return code;
-  });
-  ASSERT_TRUE(other.Started());
-  ReadKind(4);
-  auto form = Form(app::kChangeRecord);
-  ASSERT_EQ(form->Open(), KindFormStep::kShowWindow);
-  other.Tell('g');
-  ASSERT_EQ(other.Next(std::chrono::seconds(10)), 'd');
-  EXPECT_EQ(other.ExitCode(), 0);
-
-  store.Kind().extension = "INX";
-  EXPECT_EQ(form->Ok(), KindFormOk::kStayOpen);
-  ASSERT_EQ(box.shown.size(), 1u);
-  EXPECT_EQ(box.shown[0].caption, "Update Operation Error");
-  EXPECT_EQ(box.shown[0].text, "This record was changed by another station.");
-  EXPECT_EQ(store.Kind().desc, "Includes (other station)");  // the stored values, for the user to see
-  EXPECT_EQ(store.Kind().extension, "INC");
-  store.Kind().extension = "INX";
-  EXPECT_EQ(form->Ok(), KindFormOk::kClose);
-  form->Close();
-  EXPECT_EQ(Kinds()[1], "4:INX:Includes (other station)");
 }
 
 TEST_F(KindFormTest, TheMacroListMarksTheKindsLinksAndLocatesTheMacroLastWorkedWith) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_name.h"
 #include "store/errors.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,13 +36,13 @@ TEST(KeyImport, AFailedReplacementKeepsTheOldKeys) {
 
   // Another reader in the middle of a read: the commit cannot take the file.
   sqlite3* reader = nullptr;
-  ASSERT_EQ(sqlite3_open(store.PathOf(File::KeyStroke).c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(files::Utf8Name(store.PathOf(File::KeyStroke)).c_str(), &reader), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr), SQLITE_OK);
   const KeyImport failed =
       ImportKeyStrokes(store, stroke::ParseKeyCodeSource("NewKey EQUATE(71H)\nOther EQUATE(72H)\n"), true);
   sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(reader);
-  EXPECT_NE(failed.error.find(store.PathOf(File::KeyStroke).string()), std::string::npos) << failed.error;
+  EXPECT_NE(failed.error.find(files::Utf8Name(store.PathOf(File::KeyStroke))), std::string::npos) << failed.error;
   EXPECT_EQ(failed.stored, 0u);
   EXPECT_FALSE(store.InTransaction());
   EXPECT_EQ(Keys(store), std::vector<std::string>{"OLDKEY=112"});

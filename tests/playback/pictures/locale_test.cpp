@@ -2,9 +2,10 @@
 // whose formats are known.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "platform/environment.h"
 #include "playback/pictures/pictures.h"
 
 namespace kwimp::pictures {
@@ -13,22 +14,19 @@ namespace {
 class ClassicLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("LC_ALL");
-    saved_ = old ? old : "";
-    hadValue_ = old != nullptr;
-    setenv("LC_ALL", "C", 1);
+    saved_ = environment::Get("LC_ALL");
+    environment::Set("LC_ALL", "C");
   }
   void TearDown() override {
-    if (hadValue_) {
-      setenv("LC_ALL", saved_.c_str(), 1);
+    if (saved_) {
+      environment::Set("LC_ALL", *saved_);
     } else {
-      unsetenv("LC_ALL");
+      environment::Unset("LC_ALL");
     }
   }
 
  private:
-  std::string saved_;
-  bool hadValue_ = false;
+  std::optional<std::string> saved_;
 };
 
 TEST_F(ClassicLocale, DateLayoutsUseTheLocaleFormats) {
@@ -54,14 +52,13 @@ TEST_F(ClassicLocale, LocaleLayoutsReadBack) {
 }
 
 TEST(UnknownLocale, FallsBackToTheClassicFormats) {
-  const char* old = std::getenv("LC_ALL");
-  const std::string saved = old ? old : "";
-  setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+  const auto saved = environment::Get("LC_ALL");
+  environment::Set("LC_ALL", "xx_NOWHERE.UTF-8");
   const auto shown = Format("72402", "@D17");
-  if (old) {
-    setenv("LC_ALL", saved.c_str(), 1);
+  if (saved) {
+    environment::Set("LC_ALL", *saved);
   } else {
-    unsetenv("LC_ALL");
+    environment::Unset("LC_ALL");
   }
   EXPECT_EQ(shown, "03/22/99");
 }

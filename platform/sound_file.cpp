@@ -1,14 +1,22 @@
-#include "platform/x11/sound_file.h"
+#include "platform/sound_file.h"
 
 #include <system_error>
 #include <vector>
 
 #include "platform/text.h"
 
-namespace kwimp::x11 {
+namespace kwimp::sound {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Paths meet text as UTF-8 on every system (a Windows path is wide, not in the ANSI code page).
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string TextOf(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
 
 bool IsFile(const fs::path& p) {
   std::error_code ec;
@@ -17,11 +25,11 @@ bool IsFile(const fs::path& p) {
 
 // `dir`/`name`, or the one entry of `dir` whose name equals it without regard to case.
 fs::path InDirectory(const fs::path& dir, const std::string& name) {
-  if (IsFile(dir / name)) return dir / name;
+  if (IsFile(dir / PathOf(name))) return dir / PathOf(name);
   std::error_code ec;
   for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
-    if (text::EqualNoCase(it->path().filename().string(), name) && IsFile(it->path())) return it->path();
+    if (text::EqualNoCase(TextOf(it->path().filename()), name) && IsFile(it->path())) return it->path();
   }
   return {};
 }
@@ -30,7 +38,7 @@ fs::path InDirectory(const fs::path& dir, const std::string& name) {
 
 fs::path FindSoundFile(const std::string& name, const fs::path& programDir) {
   if (name.empty()) return {};
-  const fs::path given(name);
+  const fs::path given = PathOf(name);
   if (given.has_parent_path()) return IsFile(given) ? given : fs::path();
   std::vector<fs::path> places = {fs::path()};
   if (!programDir.empty()) {
@@ -43,10 +51,4 @@ fs::path FindSoundFile(const std::string& name, const fs::path& programDir) {
   return {};
 }
 
-fs::path ProgramDirectory() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : exe.parent_path();
-}
-
-}  // namespace kwimp::x11
+}  // namespace kwimp::sound

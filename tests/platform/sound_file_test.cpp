@@ -1,10 +1,12 @@
-#include "platform/x11/sound_file.h"
+#include "platform/sound_file.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/support/temp_dir.h"
 
-namespace kwimp::x11 {
+namespace kwimp::sound {
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,7 +22,7 @@ class SoundFileTest : public ::testing::Test {
     fs::current_path(data);
   }
   void TearDown() override { fs::current_path(previous); }
-  static void Touch(const fs::path& p) { testing::TempDir::Write(p.string(), "RIFF"); }
+  static void Touch(const fs::path& p) { std::ofstream(p) << "RIFF"; }
 
   testing::TempDir dir;
   fs::path data = dir.path() / "data";
@@ -43,7 +45,9 @@ TEST_F(SoundFileTest, SearchOrderIsDataDirectoryThenBesideTheProgram) {
 
 TEST_F(SoundFileTest, NamesMatchWithoutRegardToCase) {
   Touch(program / "KWIMP.WAV");
-  EXPECT_EQ(FindSoundFile("kwimp.wav", program), program / "KWIMP.WAV");
+  // A file system that ignores case answers with the name as asked.
+  const fs::path found = FindSoundFile("kwimp.wav", program);
+  EXPECT_TRUE(!found.empty() && fs::equivalent(found, program / "KWIMP.WAV")) << found;
 }
 
 TEST_F(SoundFileTest, DirectoriesAndEmptyNamesAreNotSounds) {
@@ -61,8 +65,14 @@ TEST_F(SoundFileTest, ANameWithADirectoryIsTakenAsGiven) {
 }
 
 TEST(ProgramDirectory, IsWhereThisTestRuns) {
-  EXPECT_TRUE(fs::exists(ProgramDirectory() / "platform_x11_test"));
+  EXPECT_TRUE(fs::exists(ProgramDirectory() / "platform_test") || fs::exists(ProgramDirectory() / "platform_test.exe"))
+      << ProgramDirectory();
+}
+
+TEST_F(SoundFileTest, NonAsciiNamesAreFound) {
+  Touch(program / fs::path(u8"kl\u00e4ng.wav"));
+  EXPECT_FALSE(FindSoundFile("kl\xC3\xA4ng.wav", program).empty());
 }
 
 }  // namespace
-}  // namespace kwimp::x11
+}  // namespace kwimp::sound

@@ -1,0 +1,22 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/sound_file.h"
+
+namespace kwimp::sound {
+
+std::filesystem::path ProgramDirectory() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return std::filesystem::path(buffer).parent_path();
+    }
+    buffer.resize(buffer.size() * 2);  // cut short: a long path
+  }
+}
+
+}  // namespace kwimp::sound

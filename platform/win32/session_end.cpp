@@ -1,0 +1,89 @@
+#include "platform/win32/session_end.h"
+
+#include <windows.h>
+
+#include <future>
+#include <thread>
+
+namespace kwimp::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"KwimpSessionEnd";
+
+LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION: {
+      // The program closes its main window the normal way; the system waits for this answer.
+      const auto* onEnd = reinterpret_cast<std::function<void()>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      if (wParam && onEnd && *onEnd) (*onEnd)();
+      return 0;
+    }
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+bool RegisterWindowClass() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = SessionWindowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kClassName;
+  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+class Watch final : public SessionEndWatch {
+ public:
+  explicit Watch(std::function<void()> onEnd) : onEnd_(std::move(onEnd)) {}
+
+  bool Start() {
+    std::promise<HWND> made;
+    auto window = made.get_future();
+    thread_ = std::thread([this, &made] { Serve(made); });
+    window_ = window.get();
+    if (!window_) thread_.join();
+    return window_ != nullptr;
+  }
+
+  ~Watch() override {
+    if (!window_) return;
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+
+ private:
+  void Serve(std::promise<HWND>& made) {
+    // A top-level window, not a message-only one: only those are asked about the session.
+    const HWND window = RegisterWindowClass()
+                            ? CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                              nullptr, GetModuleHandleW(nullptr), nullptr)
+                            : nullptr;
+    if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&onEnd_));
+    made.set_value(window);
+    if (!window) return;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (message.hwnd == window && message.message == WM_CLOSE) {
+        DestroyWindow(window);
+        break;
+      }
+      DispatchMessageW(&message);
+    }
+  }
+
+  std::function<void()> onEnd_;
+  HWND window_ = nullptr;
+  std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<SessionEndWatch> WatchSessionEnd(std::function<void()> onEnd) {
+  auto watch = std::make_unique<Watch>(std::move(onEnd));
+  if (!watch->Start()) return nullptr;
+  return watch;
+}
+
+}  // namespace kwimp::win32
