@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/file_name.h"
 #include "platform/text.h"
 
 namespace kwimp::app {
@@ -32,18 +33,18 @@ CommandLine ParseCommandLine(std::string_view line) {
   return cmd;
 }
 
-CommandLine CommandLineFromArguments(int argc, const char* const* argv) {
-  int first = 1;
+CommandLine CommandLineFromArguments(const std::vector<std::string>& arguments) {
+  std::size_t first = 0;
   std::string directory;
-  if (argc > 1) {
+  if (!arguments.empty()) {
     std::error_code ec;
-    if (std::filesystem::is_directory(argv[1], ec)) {
-      directory = argv[1];
-      first = 2;
+    if (std::filesystem::is_directory(files::PathOf(arguments[0]), ec)) {
+      directory = arguments[0];
+      first = 1;
     }
   }
   std::string rest;
-  for (int i = first; i < argc; ++i) rest += std::string(i > first ? " " : "") + argv[i];
+  for (std::size_t i = first; i < arguments.size(); ++i) rest += (i > first ? " " : "") + arguments[i];
   CommandLine cmd = ParseCommandLine(rest);
   if (!directory.empty()) {
     cmd.words.insert(cmd.words.begin(), directory);

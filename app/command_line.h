@@ -19,9 +19,9 @@ struct CommandLine {
 // Splits at blanks and commas; a "/" that is not a word's first character starts a new word.
 CommandLine ParseCommandLine(std::string_view line);
 
-// From the process arguments. A first argument naming an existing directory is taken whole, so
-// POSIX paths (which hold "/" and may hold blanks) work as the data directory; everything else
-// is joined with blanks and split by the rule above.
-CommandLine CommandLineFromArguments(int argc, const char* const* argv);
+// From the process arguments after the program's name, in UTF-8. A first argument naming an
+// existing directory is taken whole, so POSIX paths (which hold "/" and may hold blanks) work as
+// the data directory; everything else is joined with blanks and split by the rule above.
+CommandLine CommandLineFromArguments(const std::vector<std::string>& arguments);
 
 }  // namespace kwimp::app

@@ -1,11 +1,12 @@
 // Kwimp: keystroke macros for the Clarion IDE.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDir>
 
+#include <filesystem>
+
 #include "app/command_line.h"
 #include "app/conversion_steps.h"
+#include "app/icons.h"
 #include "app/instance_service.h"
 #include "app/progress_window.h"
 #include "app/qt_message_box.h"
@@ -19,7 +20,9 @@
 #include "mainwin/main_window.h"
 #include "options/options_window.h"
 #include "options/zero_out_kind_pos.h"
+#include "platform/arguments.h"
 #include "platform/conversation.h"
+#include "platform/file_name.h"
 #include "platform/desktop.h"
 #include "platform/qt/qt_clipboard.h"
 #include "playback/keys/store_key_table.h"
@@ -76,8 +79,8 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Kwimp");
-  QApplication::setWindowIcon(QIcon(":/icons/KWIMP.svg"));
-  const auto cmd = kwimp::app::CommandLineFromArguments(argc, argv);
+  QApplication::setWindowIcon(kwimp::app::IconNamed("KWIMP"));
+  const auto cmd = kwimp::app::CommandLineFromArguments(kwimp::arguments::Utf8Arguments(argc, argv));
   // The instance service is named after the path as the system writes it (backslashes on Windows).
   const std::string programPath = QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
 
@@ -86,7 +89,11 @@ int main(int argc, char** argv) {
   const auto desktop = kwimp::desktop::OpenDesktop();
   kwimp::app::AddConversionSteps(steps, {startupBox, desktop->Sounds(), kwimp::app::ProgressWindowRunner(),
                                          kwimp::store::ExitProcess()});
-  steps.changeDirectory = [](const std::string& dir) { return chdir(dir.c_str()) == 0; };
+  steps.changeDirectory = [](const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::current_path(kwimp::files::PathOf(dir), ec);
+    return !ec;
+  };
   steps.handOver = [&] { return kwimp::app::HandOverToRunningInstance(programPath); };
   steps.runMain = [&] { return RunMainWindow(*desktop, programPath, cmd); };
   return kwimp::app::RunStartup(cmd, steps);

@@ -41,14 +41,12 @@ TEST(CommandLine, ArgumentNamingADirectoryIsTakenWhole) {
   kwimp::testing::TempDir dir;
   const std::string withBlank = dir.File("my macros");
   std::filesystem::create_directory(withBlank);
-  const char* argv[] = {"kwimp", withBlank.c_str(), "/o/X"};
-  const CommandLine cmd = CommandLineFromArguments(3, argv);
+  const CommandLine cmd = CommandLineFromArguments({withBlank, "/o/X"});
   EXPECT_EQ(cmd.dataDirectory, withBlank);
   EXPECT_TRUE(cmd.HasSwitch("O"));
   EXPECT_TRUE(cmd.HasSwitch("x"));
 
-  const char* switches[] = {"kwimp", "/O"};
-  EXPECT_EQ(CommandLineFromArguments(2, switches).dataDirectory, std::nullopt);
+  EXPECT_EQ(CommandLineFromArguments({"/O"}).dataDirectory, std::nullopt);
 }
 
 }  // namespace

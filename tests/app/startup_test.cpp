@@ -104,8 +104,7 @@ TEST_F(Startup, RelativeProfileDirectoryIsTakenFromTheStartingDirectory) {
   StartupSteps steps = Recording(true);
   steps.changeDirectory = ChangeDirectory;
   const std::string dataDir = files::Utf8Name(data.path());
-  const char* argv[] = {"kwimp", dataDir.c_str()};
-  RunStartup(CommandLineFromArguments(2, argv), steps);
+  RunStartup(CommandLineFromArguments({dataDir}), steps);
   EXPECT_EQ(std::filesystem::current_path(), data.path());
   EXPECT_EQ(Settings().prefix, "{HOME}");
   profile::Write("Sounds", "Mute", "1", "kwimp.ini");
@@ -146,9 +145,9 @@ class StartupConversion : public Startup {
                                },
                                [this](int status) { log_.push_back("ended " + std::to_string(status)); }});
     const std::string dir = files::Utf8Name(data_.path());
-    std::vector<const char*> argv = {"kwimp", dir.c_str()};
-    if (!switches.empty()) argv.push_back(switches.c_str());
-    return RunStartup(CommandLineFromArguments(static_cast<int>(argv.size()), argv.data()), steps);
+    std::vector<std::string> arguments = {dir};
+    if (!switches.empty()) arguments.push_back(switches);
+    return RunStartup(CommandLineFromArguments(arguments), steps);
   }
   std::int32_t StoredKindX() {
     store::Store s(data_.path());
