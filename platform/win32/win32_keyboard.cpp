@@ -176,7 +176,9 @@ void Win32Keyboard::InjectKey(int code) {
   const int modifiers = code & (keyboard::kShift | keyboard::kCtrl | keyboard::kAlt);
   if (const auto click = keyboard::MouseClickForVirtualKey(virtualKey)) {
     impl_->delivery.Queue(Stroke{0, 0, click, modifiers});
-  } else if (virtualKey != 0 && !keyboard::IsMouseReleaseCode(virtualKey)) {
+  } else if (virtualKey >= VK_BACK && !keyboard::IsMouseReleaseCode(virtualKey)) {
+    // Codes 1 to 7 belong to the mouse: the IDE's clicks above, and 4 (the middle button's
+    // virtual key), which presses nothing. From Backspace on every code is a key.
     impl_->delivery.Queue(Stroke{static_cast<WORD>(virtualKey), 0, std::nullopt, modifiers});
   }
 }
