@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 
 #include "app/command_line.h"
 #include "app/conversion_steps.h"
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Kwimp");
   QApplication::setWindowIcon(QIcon(":/icons/KWIMP.svg"));
   const auto cmd = kwimp::app::CommandLineFromArguments(argc, argv);
-  const std::string programPath = QCoreApplication::applicationFilePath().toStdString();
+  // The instance service is named after the path as the system writes it (backslashes on Windows).
+  const std::string programPath = QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
 
   kwimp::app::StartupSteps steps;
   kwimp::app::QtMessageBox startupBox;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "platform/arguments.h"
 
 namespace kwimp::cli {
 namespace {
@@ -33,11 +34,12 @@ bool RegisterVerb(Verb verb) {
 
 int main(int argc, char** argv) {
   using namespace kwimp::cli;
-  if (argc < 2) return Usage(stderr);
-  const std::string verb = argv[1];
+  const std::vector<std::string> words = kwimp::arguments::Utf8Arguments(argc, argv);
+  if (words.empty()) return Usage(stderr);
+  const std::string& verb = words.front();
   if (verb == "help" || verb == "--help") return Usage(stdout);
   for (const auto& v : Verbs()) {
-    if (verb == v.name) return v.run(Arguments(argv + 2, argv + argc));
+    if (verb == v.name) return v.run(Arguments(words.begin() + 1, words.end()));
   }
   std::fprintf(stderr, "kwimp-cli: unknown verb \"%s\"\n", verb.c_str());
   return Usage(stderr);

@@ -17,6 +17,11 @@
 #undef OpenDesktop
 #endif
 
+// <windows.h> names OpenDesktopW so; included before this header it would rename ours.
+#ifdef OpenDesktop
+#undef OpenDesktop
+#endif
+
 namespace kwimp::desktop {
 
 class Desktop {

@@ -4,6 +4,7 @@
 #include <ddeml.h>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
@@ -83,6 +84,28 @@ class Conversation {
   HSZ service_ = nullptr;
   HCONV conversation_ = nullptr;
 };
+
+// Runs a client's conversation on a thread of its own, so that the caller's thread is left with
+// no DDEML window: a connect asks every top-level window of the system and waits for each
+// thread's answer, and a thread that keeps such a window and then waits for something else
+// without handling messages would hold up every later connect. The caller meanwhile answers
+// messages sent to its own windows (the connect asks those too), and nothing else.
+bool OnThreadOfItsOwn(const std::function<bool()>& call) {
+  const HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!done) return call();
+  bool result = false;
+  std::thread worker([&] {
+    result = call();
+    SetEvent(done);
+  });
+  while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  worker.join();
+  CloseHandle(done);
+  return result;
+}
 
 class DdeService;
 
@@ -199,10 +222,14 @@ std::unique_ptr<Service> Offer(std::string_view name, std::vector<std::string> a
 }
 
 bool Send(std::string_view name, std::string_view command) {
-  const Conversation conversation(name);
-  return conversation.Open() && conversation.Execute(command);
+  return OnThreadOfItsOwn([&] {
+    const Conversation conversation(name);
+    return conversation.Open() && conversation.Execute(command);
+  });
 }
 
-bool IsOffered(std::string_view name) { return Conversation(name).Open(); }
+bool IsOffered(std::string_view name) {
+  return OnThreadOfItsOwn([&] { return Conversation(name).Open(); });
+}
 
 }  // namespace kwimp::conversation

@@ -28,10 +28,13 @@ BOOL CALLBACK Collect(HWND h, LPARAM list) {
   return TRUE;
 }
 
+// Trusts SetForegroundWindow's answer: the switch to another process's window may show in
+// GetForegroundWindow only a moment later, and a needless Alt tap would reach the window that
+// just came to the front, where it opens the menu.
 bool TryForeground(HWND top) {
-  SetForegroundWindow(top);
+  const bool done = SetForegroundWindow(top) != 0;
   BringWindowToTop(top);
-  return GetForegroundWindow() == top;
+  return done;
 }
 
 // The foreground lock lets a process take the foreground only while it shares the input state

@@ -30,9 +30,13 @@ struct ImportCase {
   std::vector<std::string> keysAfter;  // NAME=code, in file order
 };
 
+// A "/" after a mark is the system's separator, which the program names files with.
 std::string Expand(std::string s, const std::string& source, const std::string& data) {
+  const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
   for (const auto& [mark, value] : {std::pair<std::string, std::string>{"@SRC", source}, {"@DATA", data}})
-    for (std::size_t at; (at = s.find(mark)) != std::string::npos;) s.replace(at, mark.size(), value);
+    for (std::size_t at; (at = s.find(mark)) != std::string::npos;)
+      s.replace(at, s.compare(at + mark.size(), 1, "/") == 0 ? mark.size() + 1 : mark.size(),
+                s.compare(at + mark.size(), 1, "/") == 0 ? value + separator : value);
   return s;
 }
 

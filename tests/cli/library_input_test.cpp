@@ -1,12 +1,12 @@
 // kwimp-cli library check and build against damaged and unusual source directories: every one
 // is either read correctly or refused with the file, the line and a short, harmless excerpt.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "tests/cli/library_input_case.h"
 #include "tests/cli/run_cli.h"
 #include "tests/support/temp_dir.h"
 
@@ -16,25 +16,9 @@ namespace fs = std::filesystem;
 using kwimp::testing::CliRun;
 using kwimp::testing::RunCli;
 using kwimp::testing::TempDir;
+using namespace kwimp::testing::library_input;
 
 constexpr char kKinds[] = "[kind]\nid = 2\nextension = CLW\ndescription = Source\n";
-
-std::string Macro(const std::string& eol) {
-  return "[macro]" + eol + "id = 1" + eol + "name = Loop" + eol + "kinds = 2" + eol + "strokes <<<" + eol +
-         "LOOP" + eol + "END" + eol + ">>>" + eol;
-}
-
-struct InputCase {
-  const char* name;
-  // Fills SRC (which holds kinds.kwl and an empty macros/) for the case.
-  std::function<void(const fs::path& src)> make;
-  int exit;
-  std::string errHas;  // part of stderr; for exit 0 the summary on stdout instead
-};
-
-void Write(const fs::path& p, const std::string& text) { TempDir::Write(p.string(), text); }
-
-class LibraryInputTest : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(LibraryInputTest, ReadsOrRefusesClearly) {
   TempDir dir;
@@ -85,12 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"MegabyteLineIsCut",
                   [](const fs::path& s) { Write(s / "macros/a.kwl", "[macro]\n" + std::string(1 << 20, 'x') + "\n"); }, 1,
                   "a.kwl:2: expected \"field = value\", found \"" + std::string(80, 'x') + "...\""},
-        InputCase{"Fifo", [](const fs::path& s) { ASSERT_EQ(mkfifo((s / "macros/a.kwl").c_str(), 0600), 0); }, 1,
-                  "a.kwl: is not a regular file (a FIFO)"},
-        InputCase{"LinkToDevZero", [](const fs::path& s) { fs::create_symlink("/dev/zero", s / "macros/a.kwl"); }, 1,
-                  "a.kwl: is not a regular file (a device)"},
         InputCase{"DirectoryNamedKwl", [](const fs::path& s) { fs::create_directory(s / "macros/x.kwl"); }, 1,
-                  "macros/x.kwl: is a directory"},
+                  "macros" + kSeparator + "x.kwl: is a directory"},
         InputCase{"KindsMissing", [](const fs::path& s) { fs::remove(s / "kinds.kwl"); }, 1,
                   "kinds.kwl: No such file or directory"},
         InputCase{"NoMacrosFolder", [](const fs::path& s) { fs::remove(s / "macros"); }, 1,

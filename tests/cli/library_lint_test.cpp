@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_name.h"
 #include "tests/cli/run_cli.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,6 +24,9 @@ struct LintCase {
   std::string err;  // the whole of stderr
 };
 
+// The program names files as the system writes them.
+const std::string kSeparator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+
 class LibraryLintTest : public ::testing::TestWithParam<LintCase> {};
 
 TEST_P(LibraryLintTest, ReportsFileLineAndColumn) {
@@ -38,11 +42,12 @@ TEST_P(LibraryLintTest, ReportsFileLineAndColumn) {
   const CliRun run = RunCli(dir, args);
   EXPECT_EQ(run.exit, GetParam().exit) << run.err;
   std::string err = run.err;
-  for (std::size_t at; (at = err.find(src.string() + "/")) != std::string::npos;) err.erase(at, src.string().size() + 1);
+  const std::string prefix = kwimp::files::Utf8Name(src) + kSeparator;
+  for (std::size_t at; (at = err.find(prefix)) != std::string::npos;) err.erase(at, prefix.size());
   EXPECT_EQ(err, GetParam().err);
 }
 
-const std::string kAt = "macros/m.kwl:";
+const std::string kAt = "macros" + kSeparator + "m.kwl:";
 const std::string kMacro = ": macro \"Lint/Case\": ";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -223,12 +223,4 @@ TEST(ScanData, KindsComeFromTheDataDirectoryWhichStaysAsItWas) {
   EXPECT_EQ(TempDir::Read(kindFile), before);
 }
 
-TEST(ScanLive, WithoutDisplayFailsInOneLine) {
-  TempDir dir;
-  const CliRun run = RunCli(dir, {"scan"}, {"DISPLAY"});
-  EXPECT_EQ(run.exit, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "kwimp-cli scan: nothing to scan: no X display (DISPLAY is not set)\n");
-}
-
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/instance_service.h"
 #include "platform/conversation.h"
 #include "platform/win32/win32_window_system.h"
 #include "tests/win32/backend/helper_process.h"
@@ -68,6 +69,20 @@ TEST_F(Dde, NonAsciiNames) {
   EXPECT_EQ(Received(), std::vector<std::string>{"INFRONT"});
 }
 
+// The instance service's name is the program file's Windows path in upper case, cut to 79
+// characters, and serves as a DDE service name as it is.
+TEST_F(Dde, TheInstanceServiceNameOfAWindowsPath) {
+  EXPECT_EQ(app::InstanceServiceName("c:\\Program Files\\Kwimp\\kwimp.exe"), kName);
+  const std::string deep = "C:\\Users\\J\xC3\xBCrgen\\" + std::string(80, 'd') + "\\kwimp.exe";
+  const std::string name = app::InstanceServiceName(deep);
+  EXPECT_EQ(name, "C:\\USERS\\J\xC3\x9CRGEN\\" + std::string(79 - 16, 'D'));
+  bool inFront = false;
+  auto service = app::OfferInstanceService(deep, [&] { inFront = true; });
+  ASSERT_NE(service, nullptr);
+  EXPECT_TRUE(app::HandOverToRunningInstance(deep));
+  EXPECT_TRUE(inFront);
+}
+
 // The hand-over of a second instance, each way between two processes.
 TEST_F(Dde, HandOverBetweenProcesses) {
   {
@@ -89,6 +104,25 @@ TEST_F(Dde, HandOverBetweenProcesses) {
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.ExitCode(), 0);
   EXPECT_EQ(Received(), std::vector<std::string>{"INFRONT"});
+}
+
+// A connect asks every top-level window in the system and waits for each thread's answer. A
+// caller that asked once and then waits for something without handling messages (a test for a
+// process, a program for its worker) must not hold up the next process's connect.
+TEST_F(Dde, AskingLeavesTheCallerNothingThatHoldsUpOthers) {
+  EXPECT_FALSE(IsOffered(kName));
+  HelperProcess running(std::wstring(L"offer \"") + L"C:\\PROGRAM FILES\\KWIMP\\KWIMP.EXE" + L"\"");
+  ASSERT_TRUE(running.Started());
+  // The helper asks for the name before it offers it and shows its frame; wait here without
+  // handling this thread's messages.
+  HWND frame = nullptr;
+  for (int i = 0; i < 500 && !frame; ++i) {
+    Sleep(20);
+    frame = FindWindowW(L"KwimpHelperFrame", nullptr);
+    if (frame && !IsWindowVisible(frame)) frame = nullptr;
+  }
+  EXPECT_TRUE(frame) << "the helper's connect waited for this thread";
+  EXPECT_TRUE(IsOffered(kName));
 }
 
 }  // namespace
