@@ -11,12 +11,6 @@
 #include "platform/sound.h"
 #include "platform/window_system.h"
 
-// <windows.h> names OpenDesktopA/W through a macro; ours must keep its own name wherever
-// <windows.h> came first.
-#ifdef OpenDesktop
-#undef OpenDesktop
-#endif
-
 // <windows.h> names OpenDesktopW so; included before this header it would rename ours.
 #ifdef OpenDesktop
 #undef OpenDesktop

@@ -3,6 +3,7 @@
 // and the opening never waits, so a FIFO, a device or a link to one is refused at once instead
 // of hanging or filling the memory.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,5 +25,11 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes = kMaxT
 
 // The reason given for a file past the cap: "is larger than 16 MB".
 std::string LargerThan(std::size_t maxBytes);
+
+// For the systems' readers: the rest of an open file, taken in chunks from `read` (the bytes it
+// put in the buffer, 0 at the end, less than 0 on an error with errno set), refusing more than
+// `maxBytes`; `expected` is the size the file had when it was opened.
+ReadResult ReadChunks(const std::function<long long(char* buffer, std::size_t size)>& read, std::size_t maxBytes,
+                      std::size_t expected);
 
 }  // namespace kwimp::files

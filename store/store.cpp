@@ -66,6 +66,8 @@ std::int64_t Scalar(Store::Impl& impl, const std::string& sql, int& rc) {
 Store::Impl::~Impl() {
   FinalizeAll();
   if (db) sqlite3_close(db);
+  std::error_code ec;
+  if (!privateDatabase.empty()) std::filesystem::remove(privateDatabase, ec);
 }
 
 void* Store::Impl::BufferOf(File file) {
@@ -280,7 +282,8 @@ namespace {
 // SQLite commits a transaction over several attached files all-or-nothing only through a
 // super-journal, which it writes beside the main database, and only when the main database is a
 // file. The connection's main database is therefore an empty file of its own in the temporary
-// directory; it is removed as soon as it is open, so nothing is left behind.
+// directory; it is removed as soon as it is open (on Windows, where an open file stays, when the
+// store goes), so nothing is left behind.
 std::filesystem::path PrivateMainDatabase() {
   std::random_device random;
   const auto name = "kwimp-store-" + std::to_string(random()) + std::to_string(random()) + ".db";
@@ -308,7 +311,7 @@ Store::Store(std::filesystem::path directory) : impl_(std::make_unique<Impl>()) 
   } else {
     sqlite3_exec(impl_->db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // makes the file
     std::error_code ec;
-    std::filesystem::remove(main, ec);
+    if (!std::filesystem::remove(main, ec)) impl_->privateDatabase = main;
   }
   if (impl_->db) {
     sqlite3_busy_timeout(impl_->db, kBusyMillis);

@@ -59,6 +59,8 @@ struct DeclState {
 struct Store::Impl {
   sqlite3* db = nullptr;
   std::filesystem::path directory;
+  // The connection's main database while it could not be removed (Windows keeps an open file).
+  std::filesystem::path privateDatabase;
   std::map<std::string, Attachment> attached;
   std::array<DeclState, kFileCount> decls{};
   // The declarations as the running transaction found them, for its rollback.

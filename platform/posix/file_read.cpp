@@ -25,18 +25,14 @@ ReadResult ReadOpen(int fd, std::size_t maxBytes) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Failed(std::strerror(errno));
   if (!S_ISREG(st.st_mode)) return Failed(KindOf(st.st_mode));
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return Failed(LargerThan(maxBytes));
-  std::string content;
-  content.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Failed(std::strerror(errno));
-    if (n == 0) return {std::move(content), {}};
-    if (content.size() + static_cast<std::size_t>(n) > maxBytes) return Failed(LargerThan(maxBytes));
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
+  return ReadChunks(
+      [fd](char* buffer, std::size_t size) {
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, size)) < 0 && errno == EINTR) {
+        }
+        return static_cast<long long>(n);
+      },
+      maxBytes, static_cast<std::size_t>(st.st_size));
 }
 
 }  // namespace

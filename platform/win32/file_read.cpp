@@ -26,17 +26,10 @@ ReadResult ReadOpen(int fd, std::size_t maxBytes) {
   struct _stat64 st {};
   if (_fstat64(fd, &st) != 0) return Failed(std::strerror(errno));
   if ((st.st_mode & _S_IFMT) != _S_IFREG) return Failed(KindOf(st.st_mode));
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return Failed(LargerThan(maxBytes));
-  std::string content;
-  content.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const int n = _read(fd, buffer, sizeof buffer);
-    if (n < 0) return Failed(std::strerror(errno));
-    if (n == 0) return {std::move(content), {}};
-    if (content.size() + static_cast<std::size_t>(n) > maxBytes) return Failed(LargerThan(maxBytes));
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
+  const auto read = [fd](char* buffer, std::size_t size) {
+    return static_cast<long long>(_read(fd, buffer, static_cast<unsigned>(size)));
+  };
+  return ReadChunks(read, maxBytes, static_cast<std::size_t>(st.st_size));
 }
 
 }  // namespace

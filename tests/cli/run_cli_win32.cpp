@@ -1,40 +1,15 @@
-// kwimp-cli.exe started with CreateProcessW. Under Wine the build folder's name is a Unix one;
-// Wine's Z: drive is the Unix root.
+// kwimp-cli.exe started with CreateProcessW, named and given its words as the stand-in IDE is.
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "platform/file_name.h"
 #include "platform/win32/utf16.h"
 #include "tests/cli/run_cli.h"
+#include "tests/win32/fakeide/stand_in_process.h"
 
 namespace kwimp::testing {
 namespace {
-
-std::wstring WindowsName(const std::string& name) {
-  std::wstring wide = win32::Widen(name);
-  std::replace(wide.begin(), wide.end(), L'/', L'\\');
-  return name.starts_with('/') ? L"Z:" + wide : wide;
-}
-
-// One argument as the C runtime's command line parser takes it back: in quotes, with the
-// backslashes before a quote doubled.
-std::wstring Quoted(const std::wstring& arg) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(2 * backslashes, L'\\');
-  return out + L"\"";
-}
 
 // This process's environment less the variables named in `unset`, as CreateProcessW takes it.
 std::wstring EnvironmentWithout(const std::vector<std::string>& unset) {
@@ -72,9 +47,11 @@ CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args, const st
               const std::function<void()>& beforeExec) {
   if (beforeExec) return {-1, "", "RunCli: a step before the program starts exists on POSIX systems only"};
   const std::string out = dir.File("stdout"), err = dir.File("stderr");
-  const std::wstring program = WindowsName(KWIMP_CLI);
-  std::wstring line = Quoted(program);
-  for (const auto& a : args) line += L" " + Quoted(win32::Widen(a));
+  const std::string programName = WindowsFileName(KWIMP_CLI);
+  const std::wstring program = win32::Widen(programName);
+  std::vector<std::string> words{programName};
+  words.insert(words.end(), args.begin(), args.end());
+  std::wstring line = QuotedCommandLine(words);
   std::wstring environment = EnvironmentWithout(unset);
   const HANDLE outFile = Output(out), errFile = Output(err);
   STARTUPINFOW start{};

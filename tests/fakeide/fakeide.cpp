@@ -58,47 +58,13 @@ volatile std::sig_atomic_t reloadRequested = 0;
 volatile std::sig_atomic_t quitRequested = 0;
 volatile std::sig_atomic_t dumpRequested = 0;
 
-struct Options {
-  std::string title = "Clarion for Windows (FAKE.APP)";
-  std::string frameClass = "ClaWinFrame";
-  std::vector<std::pair<std::string, std::string>> children;  // class, title
-  std::string logFile;
-  std::string controlFile;
-  std::string dumpFile;
-  bool offerService = true;
-};
-
 constexpr char kUsage[] =
     "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--log FILE] [--control FILE]\n"
     "               [--dump FILE] [--no-service]\n";
 
-bool ParseOptions(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--no-service") {
-      o.offerService = false;
-      continue;
-    }
-    if (i + 1 >= argc) return false;
-    const std::string value = argv[++i];
-    if (arg == "--title") {
-      o.title = value;
-    } else if (arg == "--class") {
-      o.frameClass = value;
-    } else if (arg == "--child") {
-      const auto eq = value.find('=');
-      if (eq == std::string::npos) return false;
-      o.children.emplace_back(value.substr(0, eq), value.substr(eq + 1));
-    } else if (arg == "--log") {
-      o.logFile = value;
-    } else if (arg == "--control") {
-      o.controlFile = value;
-    } else if (arg == "--dump") {
-      o.dumpFile = value;
-    } else {
-      return false;
-    }
-  }
+bool ParseOptions(int argc, char** argv, StandInOptions& o) {
+  o.title = "Clarion for Windows (FAKE.APP)";
+  if (!ParseStandInOptions(std::vector<std::string>(argv + 1, argv + argc), o, false)) return false;
   if (o.children.empty()) o.children = {{"MDIClient", ""}, {"CLAWIN0001", "C:\\DEMO\\MAIN.CLW"}};
   return true;
 }
@@ -119,7 +85,7 @@ constexpr int kMargin = 8;
 // The frame, its children, the editor and the find dialog.
 class Ide {
  public:
-  Ide(Display* d, const Options& o, std::FILE* log) : d_(d), options_(o), log_(log) {
+  Ide(Display* d, const StandInOptions& o, std::FILE* log) : d_(d), options_(o), log_(log) {
     const int screen = DefaultScreen(d);
     black_ = BlackPixel(d, screen);
     white_ = WhitePixel(d, screen);
@@ -299,7 +265,7 @@ class Ide {
   }
 
   Display* d_;
-  const Options& options_;
+  const StandInOptions& options_;
   std::FILE* log_;
   unsigned long black_ = 0, white_ = 0;
   Window frame_ = 0;
@@ -321,7 +287,7 @@ int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
+  StandInOptions options;
   if (!ParseOptions(argc, argv, options)) {
     std::fputs(kUsage, stderr);
     return 2;

@@ -26,6 +26,38 @@ std::string WithLineBreaks(std::string_view value) {
 
 }  // namespace
 
+bool ParseStandInOptions(const std::vector<std::string>& args, StandInOptions& o, bool embed) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--no-service") {
+      o.offerService = false;
+      continue;
+    }
+    if (i + 1 >= args.size()) return false;
+    const std::string& value = args[++i];
+    if (arg == "--title") {
+      o.title = value;
+    } else if (arg == "--class") {
+      o.frameClass = value;
+    } else if (arg == "--child") {
+      const auto eq = value.find('=');
+      if (eq == std::string::npos || eq == 0) return false;
+      o.children.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    } else if (arg == "--embed" && embed) {
+      o.embedTitle = value;
+    } else if (arg == "--log") {
+      o.logFile = value;
+    } else if (arg == "--control") {
+      o.controlFile = value;
+    } else if (arg == "--dump") {
+      o.dumpFile = value;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::filesystem::path PathFromUtf8(std::string_view utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }

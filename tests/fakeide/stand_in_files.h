@@ -1,7 +1,7 @@
 #pragma once
-// What the stand-in IDEs (X11 and Win32) share besides the editor: the control file, whose lines
-// retitle the frame or a child or replace the editor's text, the dump of the editor's text and
-// caret, and the IDE's local conversation. Plain C++.
+// What the stand-in IDEs (X11 and Win32) share besides the editor: their options, the control
+// file, whose lines retitle the frame or a child or replace the editor's text, the dump of the
+// editor's text and caret, and the IDE's local conversation. Plain C++.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -15,6 +15,22 @@
 #include "tests/fakeide/editor.h"
 
 namespace kwimp::fakeide {
+
+struct StandInOptions {
+  std::string title;
+  std::string frameClass = "ClaWinFrame";
+  std::vector<std::pair<std::string, std::string>> children;  // class, title
+  std::optional<std::string> embedTitle;                      // the embed editor's window
+  std::string logFile;
+  std::string controlFile;
+  std::string dumpFile;
+  bool offerService = true;
+};
+
+// --title TEXT, --class CLASS, --child CLASS=TITLE (repeated), --log FILE, --control FILE,
+// --dump FILE, --no-service, and --embed TITLE where `embed` allows it; `args` without the
+// program's name. False for anything else.
+bool ParseStandInOptions(const std::vector<std::string>& args, StandInOptions& o, bool embed);
 
 // The control file's lines "title=TEXT", "childN=TEXT" (N from 1) and "text=TEXT" ("\n" in TEXT
 // is a line break); other lines are ignored.

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 
+#include "platform/environment.h"
+#include "platform/file_name.h"
 #include "store/field_registry.h"
 #include "store/layout.h"
 #include "store/numbering.h"
@@ -96,6 +100,29 @@ TEST_F(StoreTest, OnlyTheKeyStrokeFileMayBeCreated) {
   EXPECT_EQ(store.CreateFile(File::KeyStroke), kAccessDenied) << "an existing file is never replaced";
   EXPECT_EQ(store.OpenFile(File::KeyStroke), kNoError);
   EXPECT_EQ(store.RecordCount(File::KeyStroke), 0);
+}
+
+// The connection's own database file lives in the temporary directory while the store does
+// (Windows keeps an open file), and goes with it.
+TEST(PrivateDatabase, LeavesNothingInTheTemporaryDirectory) {
+  kwimp::testing::TempDir temp, data;
+  const char* names[] = {"TMPDIR", "TMP", "TEMP"};
+  std::optional<std::string> saved[3];
+  for (int i = 0; i < 3; ++i) {
+    saved[i] = environment::Get(names[i]);
+    environment::Set(names[i], files::Utf8Name(temp.path()));
+  }
+  ASSERT_EQ(std::filesystem::temp_directory_path() / "x", temp.path() / "x");  // Windows ends it in a separator
+  {
+    Store store(data.path());
+    ASSERT_EQ(store.CreateLibraryFile(File::Macro), kNoError);
+    ASSERT_EQ(store.OpenFile(File::Macro), kNoError);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) environment::Set(names[i], *saved[i]);
+    else environment::Unset(names[i]);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 
 TEST_F(StoreTest, ANameOfAnotherCaseIsFoundWhenTheExactOneIsMissing) {

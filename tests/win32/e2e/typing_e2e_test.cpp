@@ -129,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"KeysAndCharacters",
                    "",
                    "b{HOMEKEY}a{ENDKEY}c{ENTERKEY}Zo\xC3\xAB: \xF0\x9F\x98\x80 (x) [y] {'{'}}",
-                   {"abc", "Zo\xC3\xAB: \xF0\x9F\x98\x80 (x) [y] {}"}}),
+                   {"abc", "Zo\xC3\xAB: \xF0\x9F\x98\x80 (x) [y] {}"}},
+        TypingCase{"CaretKeysWithAndWithoutCtrl",
+                   "",
+                   "alpha beta{CTRLLEFT}{DELETEKEY}B{ENDKEY}{TABKEY}!\r\ny{UPKEY}{HOMEKEY}>",
+                   {">alpha Beta\t!", "y"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

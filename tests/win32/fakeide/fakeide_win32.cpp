@@ -48,7 +48,7 @@
 
 namespace {
 
-using kwimp::fakeide::IdeOptions;
+using kwimp::fakeide::StandInOptions;
 
 constexpr char kUsage[] =
     "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--embed TITLE] [--log FILE]\n"
@@ -64,35 +64,9 @@ std::vector<std::string> Arguments() {
   return out;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, IdeOptions& o) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--no-service") {
-      o.offerService = false;
-      continue;
-    }
-    if (i + 1 >= args.size()) return false;
-    const std::string& value = args[++i];
-    if (arg == "--title") {
-      o.title = value;
-    } else if (arg == "--class") {
-      o.frameClass = value;
-    } else if (arg == "--child") {
-      const auto eq = value.find('=');
-      if (eq == std::string::npos || eq == 0) return false;
-      o.children.emplace_back(value.substr(0, eq), value.substr(eq + 1));
-    } else if (arg == "--embed") {
-      o.embedTitle = value;
-    } else if (arg == "--log") {
-      o.logFile = value;
-    } else if (arg == "--control") {
-      o.controlFile = value;
-    } else if (arg == "--dump") {
-      o.dumpFile = value;
-    } else {
-      return false;
-    }
-  }
+bool ParseOptions(const std::vector<std::string>& args, StandInOptions& o) {
+  o.title = "Clarion for Windows (MYAPP.APP)";
+  if (args.empty() || !ParseStandInOptions({args.begin() + 1, args.end()}, o, true)) return false;
   if (o.children.empty()) o.children = {{"CLAWIN0001", "C:\\DEMO\\MAIN.CLW"}};
   return true;
 }
@@ -100,7 +74,7 @@ bool ParseOptions(const std::vector<std::string>& args, IdeOptions& o) {
 }  // namespace
 
 int main() {
-  IdeOptions options;
+  StandInOptions options;
   if (!ParseOptions(Arguments(), options)) {
     std::fputs(kUsage, stderr);
     return 2;

@@ -84,7 +84,7 @@ bool IsMdiChild(HWND w) { return (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDIC
 
 }  // namespace
 
-bool IdeWindows::Create(HINSTANCE instance, const IdeOptions& options, std::FILE* log) {
+bool IdeWindows::Create(HINSTANCE instance, const StandInOptions& options, std::FILE* log) {
   ide = this;
   instance_ = instance;
   options_ = &options;

@@ -11,24 +11,14 @@
 #include <vector>
 
 #include "tests/fakeide/editor.h"
+#include "tests/fakeide/stand_in_files.h"
 
 namespace kwimp::fakeide {
-
-struct IdeOptions {
-  std::string title = "Clarion for Windows (MYAPP.APP)";
-  std::string frameClass = "ClaWinFrame";
-  std::vector<std::pair<std::string, std::string>> children;  // class, title of MDI children
-  std::optional<std::string> embedTitle;                      // the embed editor's window
-  std::string logFile;
-  std::string controlFile;
-  std::string dumpFile;
-  bool offerService = true;
-};
 
 class IdeWindows {
  public:
   // Makes and shows the windows; false (with a message on stderr) when it cannot.
-  bool Create(HINSTANCE instance, const IdeOptions& options, std::FILE* log);
+  bool Create(HINSTANCE instance, const StandInOptions& options, std::FILE* log);
   HWND Frame() const { return frame_; }
 
   // Every message that has arrived (the keys sent before a request included) is handled.
@@ -66,7 +56,7 @@ class IdeWindows {
   void LogChar(const std::u32string& text, bool inFind);
 
   HINSTANCE instance_ = nullptr;
-  const IdeOptions* options_ = nullptr;
+  const StandInOptions* options_ = nullptr;
   std::FILE* log_ = nullptr;
   UINT reloadMessage_ = 0;
   UINT dumpMessage_ = 0;

@@ -28,13 +28,6 @@ std::string Utf8Path(const std::filesystem::path& p) {
   return std::string(u8.begin(), u8.end());
 }
 
-// A new IDE's first conversation asks every top-level window, also those of this thread, and
-// waits for their answers.
-void HandleOwnMessages() {
-  MSG m;
-  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-}
-
 struct FrameSearch {
   DWORD process;
   std::wstring className;
@@ -104,7 +97,6 @@ StandInIde::StandInIde(const std::filesystem::path& dir, const std::vector<std::
   process_ = started.hProcess;
   FrameSearch search{started.dwProcessId, Widen(frameClass)};
   const bool found = Eventually([&] {
-    HandleOwnMessages();
     EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
     return search.found != nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
   });
