@@ -35,7 +35,10 @@ class Desktop {
 
   // Calls `onEnd`, from a thread of the desktop's own, each time the session asks the program to
   // end; another call replaces it, and an empty function stops the calls (waiting for one in
-  // progress). The caller moves the work to its own thread.
+  // progress). The caller moves the work to its own thread. Where the system ends the process
+  // as soon as the program has heard of the end (Windows), the desktop holds the session until
+  // the handler is replaced or stopped, at most a few seconds: the program stops it once it has
+  // closed, so what it saves on closing is saved.
   virtual void OnSessionEnd(std::function<void()> onEnd) = 0;
 };
 

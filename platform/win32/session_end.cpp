@@ -2,28 +2,22 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace kwimp::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"KwimpSessionEnd";
+// The longest the answer to WM_ENDSESSION waits for the program to close; the system gives a
+// program that does not answer a few seconds and then ends it anyway.
+constexpr std::chrono::seconds kCloseWait{10};
 
-LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_QUERYENDSESSION:
-      return TRUE;
-    case WM_ENDSESSION: {
-      // The program closes its main window the normal way; the system waits for this answer.
-      const auto* onEnd = reinterpret_cast<std::function<void()>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (wParam && onEnd && *onEnd) (*onEnd)();
-      return 0;
-    }
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
-  }
-}
+class Watch;
+LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 bool RegisterWindowClass() {
   WNDCLASSEXW windowClass{};
@@ -49,8 +43,22 @@ class Watch final : public SessionEndWatch {
 
   ~Watch() override {
     if (!window_) return;
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    releasedChanged_.notify_all();
     PostMessageW(window_, WM_CLOSE, 0, 0);
     thread_.join();
+  }
+
+  // The system ends the process as soon as WM_ENDSESSION is answered: the answer waits until the
+  // program, which closes its main window the normal way and saves what it keeps, is done with
+  // this watch.
+  void SessionEnds() {
+    if (onEnd_) onEnd_();
+    std::unique_lock lock(mutex_);
+    releasedChanged_.wait_for(lock, kCloseWait, [this] { return released_; });
   }
 
  private:
@@ -60,7 +68,7 @@ class Watch final : public SessionEndWatch {
                             ? CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                                               nullptr, GetModuleHandleW(nullptr), nullptr)
                             : nullptr;
-    if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&onEnd_));
+    if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     made.set_value(window);
     if (!window) return;
     MSG message;
@@ -76,7 +84,23 @@ class Watch final : public SessionEndWatch {
   std::function<void()> onEnd_;
   HWND window_ = nullptr;
   std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable releasedChanged_;
+  bool released_ = false;  // the program is done with the watch
 };
+
+LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (auto* watch = reinterpret_cast<Watch*>(GetWindowLongPtrW(window, GWLP_USERDATA)); watch && wParam)
+        watch->SessionEnds();
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
 
 }  // namespace
 

@@ -13,7 +13,9 @@ class SessionEndWatch {
 
 // A hidden top-level window on a thread of its own answers that the session may end, and calls
 // `onEnd` on that thread when it does end, until the returned object is destroyed (which waits
-// for a call in progress). Null when the window cannot be made.
+// for a call in progress). Since the system ends the process once the end is answered, the
+// answer waits, at most a few seconds, until the returned object is destroyed: the program lets
+// it go once it has closed. Null when the window cannot be made.
 std::unique_ptr<SessionEndWatch> WatchSessionEnd(std::function<void()> onEnd);
 
 }  // namespace kwimp::win32

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "tests/support/eventually.h"
+
 namespace kwimp::desktop {
 namespace {
 
@@ -26,9 +32,11 @@ TEST(Win32Desktop, AnswersOnAnInteractiveDesktop) {
   EXPECT_NE(desktop->Windows().Desktop(), window_system::kNoWindow);
 }
 
-TEST(Win32Desktop, SessionEndCallsTheLatestHandlerOnlyWhenTheSessionEnds) {
+// The system ends the process once WM_ENDSESSION is answered, so the answer waits until the
+// program is done with the session's end (it closes its main window and lets the handler go).
+TEST(Win32Desktop, SessionEndCallsTheLatestHandlerAndWaitsForTheProgramToFinish) {
   const auto desktop = OpenDesktop();
-  int first = 0, second = 0;
+  std::atomic<int> first = 0, second = 0;
   desktop->OnSessionEnd([&] { ++first; });
   HWND window = SessionWindow();
   ASSERT_TRUE(window);
@@ -36,17 +44,26 @@ TEST(Win32Desktop, SessionEndCallsTheLatestHandlerOnlyWhenTheSessionEnds) {
   EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);  // it may end
   SendMessageW(window, WM_ENDSESSION, FALSE, 0);  // another program said no: nothing happens
   EXPECT_EQ(first, 0);
-  SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-  EXPECT_EQ(first, 1);
 
-  desktop->OnSessionEnd([&] { ++second; });
+  std::atomic<bool> answered = false;
+  std::thread system([&] {
+    SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    answered = true;
+  });
+  ASSERT_TRUE(testing::Eventually([&] { return first == 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(answered) << "the session may end before the program has closed";
+  desktop->OnSessionEnd([&] { ++second; });  // done with the first handler
+  system.join();
+  EXPECT_TRUE(answered);
+
   window = SessionWindow();
   ASSERT_TRUE(window);
-  SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+  std::thread again([&] { SendMessageW(window, WM_ENDSESSION, TRUE, 0); });
+  ASSERT_TRUE(testing::Eventually([&] { return second == 1; }));
   EXPECT_EQ(first, 1);
-  EXPECT_EQ(second, 1);
-
   desktop->OnSessionEnd({});
+  again.join();
   EXPECT_EQ(SessionWindow(), nullptr);
 }
 
