@@ -138,49 +138,42 @@ BENCHMARK(BM_ExpandNameWithOneToken)->Unit(benchmark::kNanosecond);
 
 // One step types the whole text: it holds no pause. The entry is refilled from the text before
 // every step, since a step empties it; the copy yardstick is that refill alone.
-void BM_PlaybackStepFullText(benchmark::State& state) {
+struct FullTextStep {
   const std::vector<std::string> text{StrokeText()};
   StrokeEvaluator evaluator;
   const stroke::Evaluate evaluate = evaluator.AsFunction();
-  const stroke::KeyCodeTable keys = Keys();
   fake::RecordingKeyboard keyboard;
   std::string entry;
-  const auto start = Clock::now();
-  for (auto _ : state) {
+
+  bool Run(const stroke::KeyTable& keys) {
     entry = text[0];
     keyboard.actions.clear();
-    const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, keys, keyboard);
-    if (!outcome.finished) state.SkipWithError("the stroke text paused");
+    return stroke::PlaybackStep(entry, evaluate, keys, keyboard).finished;
   }
-  const double step = std::chrono::duration<double>(Clock::now() - start).count() /
-                      static_cast<double>(state.iterations());
-  const double copy = CopySeconds(text, 1000000);
+};
+
+// Seconds per step over the benchmark's iterations.
+double StepSeconds(benchmark::State& state, FullTextStep& step, const stroke::KeyTable& keys) {
+  const auto start = Clock::now();
+  for (auto _ : state)
+    if (!step.Run(keys)) state.SkipWithError("the stroke text paused");
+  return std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+}
+
+void BM_PlaybackStepFullText(benchmark::State& state) {
+  FullTextStep run;
+  const double step = StepSeconds(state, run, Keys());
+  const double copy = CopySeconds(run.text, 1000000);
   state.counters["x_copy"] = step / copy;
   bench::ReportRow("PlaybackStep, 2,000 chars in 60 lines", bench::Fixed(step * 1e6, "us"),
                    "copying it " + bench::Fixed(copy * 1e9, "ns", 0), step / copy,
                    "< " + bench::Fixed(bench::kPlaybackStepMicros, "us", 0), step * 1e6 < bench::kPlaybackStepMicros);
-  state.counters["actions"] = static_cast<double>(keyboard.actions.size());
-  for (const auto& action : keyboard.actions)
+  state.counters["actions"] = static_cast<double>(run.keyboard.actions.size());
+  for (const auto& action : run.keyboard.actions)
     if (const auto* typed = std::get_if<fake::TextAction>(&action); typed && typed->text.find('{') != std::string::npos)
       state.SkipWithError(("a token was typed literally: " + typed->text).c_str());
 }
 BENCHMARK(BM_PlaybackStepFullText)->Unit(benchmark::kMicrosecond);
-
-// Seconds per PlaybackStep of the full text over `rounds` rounds.
-double StepSeconds(const stroke::KeyTable& keys, int rounds) {
-  const std::string text = StrokeText();
-  StrokeEvaluator evaluator;
-  const stroke::Evaluate evaluate = evaluator.AsFunction();
-  fake::RecordingKeyboard keyboard;
-  std::string entry;
-  const auto start = Clock::now();
-  for (int i = 0; i < rounds; ++i) {
-    entry = text;
-    keyboard.actions.clear();
-    stroke::PlaybackStep(entry, evaluate, keys, keyboard);
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
-}
 
 // The same step with the program's key table, the supplied keys in a KeyStroke file, against
 // the table held in memory.
@@ -193,20 +186,12 @@ void BM_PlaybackStepStoreKeys(benchmark::State& state) {
         !playback::ImportKeyStrokes(store, KeySource(), false).error.empty()) {
       state.SkipWithError("the key file could not be made");
     } else {
-      const std::vector<std::string> text{StrokeText()};
-      StrokeEvaluator evaluator;
-      const stroke::Evaluate evaluate = evaluator.AsFunction();
-      const playback::StoreKeyTable keys(store);
-      fake::RecordingKeyboard keyboard;
-      std::string entry;
-      const auto start = Clock::now();
-      for (auto _ : state) {
-        entry = text[0];
-        keyboard.actions.clear();
-        if (!stroke::PlaybackStep(entry, evaluate, keys, keyboard).finished) state.SkipWithError("the stroke text paused");
-      }
-      const double step = std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
-      const double inMemory = StepSeconds(Keys(), 2000);
+      FullTextStep run;
+      const stroke::KeyCodeTable inMemoryKeys = Keys();
+      const double step = StepSeconds(state, run, playback::StoreKeyTable(store));
+      const auto start = Clock::now();  // measured after, on a warm cache as the step was
+      for (int i = 0; i < 2000; ++i) run.Run(inMemoryKeys);
+      const double inMemory = std::chrono::duration<double>(Clock::now() - start).count() / 2000;
       state.counters["x_memory_table"] = step / inMemory;
       bench::ReportRow("PlaybackStep, keys from the key file", bench::Fixed(step * 1e6, "us"),
                        "keys in memory " + bench::Fixed(inMemory * 1e6, "us"), step / inMemory,
