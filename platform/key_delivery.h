@@ -36,6 +36,9 @@ class DeliveryQueue {
     // The queue ran dry (or was dropped or refused): send what is held back, release what is
     // pressed, restore the keyboard state.
     virtual void EndRun() = 0;
+    // Whether the system would not take strokes sent since the run began (input into a window
+    // it shields, a locked desktop): that is a refusal, as when the target is gone.
+    virtual bool SendRefused() { return false; }
   };
 
   // How often a stroke waiting for its target looks at the focus again.
@@ -112,7 +115,7 @@ class DeliveryQueue {
       while (!stopping_ && !queue_.empty()) {
         lock.unlock();
         const bool check = backend_.CheckDue();
-        lock.lock();
+        if (TakeSendRefusal(lock)) break;
         bool waited = false;
         const Gate gate = check ? AwaitTarget(lock, waited) : Gate::kOpen;
         if (gate == Gate::kDropped) continue;
@@ -127,14 +130,26 @@ class DeliveryQueue {
         lock.unlock();
         if (waited) backend_.TargetBack();
         backend_.Deliver(stroke);
-        lock.lock();
+        if (TakeSendRefusal(lock)) break;
       }
       lock.unlock();
       backend_.EndRun();
-      lock.lock();
+      TakeSendRefusal(lock);
       busy_ = false;
       changed_.notify_all();
     }
+  }
+
+  // Asks the backend, with the lock let go, whether the system refused what was sent; if so the
+  // rest is refused. Returns with the lock held.
+  bool TakeSendRefusal(std::unique_lock<std::mutex>& lock) {
+    const bool refused = backend_.SendRefused();
+    lock.lock();
+    if (refused) {
+      queue_.clear();
+      refused_ = true;
+    }
+    return refused;
   }
 
   // Whether the focus is on the target's application, waiting up to kTargetWait for it to come

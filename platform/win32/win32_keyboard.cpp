@@ -93,15 +93,22 @@ struct Win32Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   const Win32WindowSystem& windows;
   std::vector<INPUT> batch;  // held back until the next look at the foreground
   unsigned strokesSinceCheck = 0;
+  bool sendRefused = false;  // since the run began
   keyboard::DeliveryQueue<Stroke> delivery{*this};  // last: its worker uses the members above
 
   void Send() {
     if (batch.empty()) return;
-    SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT));
+    // The system takes fewer events than sent when it shields the window in front (one of a
+    // program running with higher rights) or the desktop is locked: those keys are lost.
+    if (SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT)) != batch.size()) sendRefused = true;
     batch.clear();
   }
 
-  void BeginRun(const std::deque<Stroke>&) override { strokesSinceCheck = 0; }
+  void BeginRun(const std::deque<Stroke>&) override {
+    strokesSinceCheck = 0;
+    sendRefused = false;
+  }
+  bool SendRefused() override { return sendRefused; }
 
   // A batch is full: it goes out, and the next one starts by letting go of the modifiers the
   // user holds. Every batch ends with our own modifiers up, so those read now are the user's.

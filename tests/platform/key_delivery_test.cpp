@@ -18,6 +18,7 @@ class FakeBackend : public DeliveryQueue<int>::Backend {
  public:
   std::atomic<bool> inFront{true};
   unsigned checkEvery = 1;
+  std::atomic<int> refuseFrom{0};  // the system takes no stroke from this one on (0: takes all)
 
   std::vector<int> Delivered() {
     std::lock_guard lock(mutex_);
@@ -34,7 +35,15 @@ class FakeBackend : public DeliveryQueue<int>::Backend {
   void TargetBack() override { Note("back"); }
   void Deliver(const int& stroke) override {
     std::lock_guard lock(mutex_);
+    if (refuseFrom != 0 && stroke >= refuseFrom) {
+      refused_ = true;
+      return;
+    }
     delivered_.push_back(stroke);
+  }
+  bool SendRefused() override {
+    std::lock_guard lock(mutex_);
+    return refused_;
   }
   void EndRun() override { Note("end"); }
 
@@ -47,6 +56,7 @@ class FakeBackend : public DeliveryQueue<int>::Backend {
   std::vector<int> delivered_;
   std::vector<std::string> events_;
   unsigned strokes_ = 0;
+  bool refused_ = false;
 };
 
 TEST(DeliveryQueue, DeliversInOrderToWhateverHasTheFocusWithoutATarget) {
@@ -123,6 +133,18 @@ TEST(DeliveryQueue, OnlyTheStrokesTheBackendAsksForAreChecked) {
   for (int i = 2; i <= 5; ++i) queue.Queue(i);  // 2 and 3 ride on the check of 1; 4 is checked
   EXPECT_EQ(queue.Await(kLimit), Delivery::kRefused);
   EXPECT_EQ(backend.Delivered(), (std::vector<int>{1, 2, 3}));
+}
+
+// A system that will not take the keys (input into a window of higher integrity, a locked
+// desktop) is a refusal like a target gone: the caller hears it, nothing later goes out.
+TEST(DeliveryQueue, KeysTheSystemWillNotTakeAreARefusalNotADelivery) {
+  FakeBackend backend;
+  backend.refuseFrom = 3;
+  DeliveryQueue<int> queue(backend);
+  queue.SetTarget(kTarget);
+  for (int i = 1; i <= 6; ++i) queue.Queue(i);
+  EXPECT_EQ(queue.Await(kLimit), Delivery::kRefused);
+  EXPECT_EQ(backend.Delivered(), (std::vector<int>{1, 2}));
 }
 
 }  // namespace
