@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_name.h"
 #include "platform/text.h"
 
 namespace kwimp::sound {
@@ -10,13 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Paths meet text as UTF-8 on every system (a Windows path is wide, not in the ANSI code page).
-fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string TextOf(const fs::path& p) {
-  const std::u8string s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
+using files::PathOf;
 
 bool IsFile(const fs::path& p) {
   std::error_code ec;
@@ -29,7 +24,7 @@ fs::path InDirectory(const fs::path& dir, const std::string& name) {
   std::error_code ec;
   for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
-    if (text::EqualNoCase(TextOf(it->path().filename()), name) && IsFile(it->path())) return it->path();
+    if (text::EqualNoCase(files::Utf8Name(it->path().filename()), name) && IsFile(it->path())) return it->path();
   }
   return {};
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "platform/win32/injected_input.h"
 #include "platform/win32/utf16.h"
@@ -66,8 +68,11 @@ WindowHandle Win32WindowSystem::Foreground() const { return W(GetForegroundWindo
 
 std::string Win32WindowSystem::Title(WindowHandle w) const {
   if (!Exists(w)) return {};
-  // Room for kMaxTitle characters even when every one of them is a surrogate pair.
-  std::wstring buffer(2 * window_system::kMaxTitle + 1, L'\0');
+  // The tracking reads titles at every tick: room for the title as it is, up to kMaxTitle
+  // characters even when every one of them is a surrogate pair.
+  const int known = GetWindowTextLengthW(H(w));
+  if (known <= 0) return {};
+  std::wstring buffer(std::min<std::size_t>(static_cast<std::size_t>(known), 2 * window_system::kMaxTitle) + 1, L'\0');
   const int length = GetWindowTextW(H(w), buffer.data(), static_cast<int>(buffer.size()));
   buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
   return text::Cut(Narrow(buffer), window_system::kMaxTitle);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_name.h"
 #include "tests/support/eventually.h"
 #include "tests/win32/fakeide/stand_in_messages.h"
 #include "platform/win32/utf16.h"
@@ -21,11 +22,6 @@ std::string ReadAll(const std::filesystem::path& file) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
-}
-
-std::string Utf8Path(const std::filesystem::path& p) {
-  const std::u8string u8 = p.u8string();
-  return std::string(u8.begin(), u8.end());
 }
 
 struct FrameSearch {
@@ -81,8 +77,8 @@ std::string WindowsFileName(const std::string& path) {
 StandInIde::StandInIde(const std::filesystem::path& dir, const std::vector<std::string>& options,
                        const std::string& frameClass)
     : dir_(dir) {
-  std::vector<std::string> args{WindowsFileName(KWIMP_FAKEIDE), "--dump", Utf8Path(dir / "editor.txt"), "--control",
-                                Utf8Path(dir / "control"), "--log", Utf8Path(dir / "keys.log")};
+  std::vector<std::string> args{WindowsFileName(KWIMP_FAKEIDE), "--dump", files::Utf8Name(dir / "editor.txt"), "--control",
+                                files::Utf8Name(dir / "control"), "--log", files::Utf8Name(dir / "keys.log")};
   args.insert(args.end(), options.begin(), options.end());
   std::wstring line = QuotedCommandLine(args);
   STARTUPINFOW startup{};
