@@ -3,7 +3,9 @@
 # GoogleTest from the source Debian's googletest package installs. Included before our warning
 # flags, which are for our own code.
 # Unicode Win32 calls throughout, and Windows 7 as the oldest system.
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+# mingw's C library offers the POSIX thread-safe time functions (localtime_r) when asked.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601
+  _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 # Without Qt the programs carry their C and C++ runtime and run without any DLL beside them.
 # With Qt they use the runtime DLLs that Qt's own DLLs use, so one C++ library serves both.
 if(NOT KWIMP_GUI)

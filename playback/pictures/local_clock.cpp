@@ -19,11 +19,7 @@ LocalMoment LocalNow() {
   const std::time_t seconds = system_clock::to_time_t(now);
   const auto sub = duration_cast<milliseconds>(now - system_clock::from_time_t(seconds)).count();
   std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &seconds);
-#else
   localtime_r(&seconds, &tm);
-#endif
   // to_time_t may round up; keep the hundredths within 0..99.
   const long hundredths = sub < 0 ? 0 : sub > 999 ? 99 : static_cast<long>(sub / 10);
   return {tm.tm_year + 1900L, tm.tm_mon + 1L, static_cast<long>(tm.tm_mday),
