@@ -29,7 +29,6 @@ if(NOT EXISTS ${KWIMP_GTEST_SOURCE}/CMakeLists.txt)
   message(FATAL_ERROR "no GoogleTest source in ${KWIMP_GTEST_SOURCE} (Debian package googletest)")
 endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 # Its own CMake files define the GTest:: names the tests link.
 add_subdirectory(${KWIMP_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
