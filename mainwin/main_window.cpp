@@ -94,6 +94,7 @@ Main::Main(MainServices services, MainOptions options) : s_(services), options_(
   macroMessageBox_ = std::make_unique<RefocusingMessageBox>(s_.messageBox, [this] {
     if (!queue_->Empty() && context_.TargetWindow != window_system::kNoWindow)
       s_.windows.Activate(context_.TargetWindow);
+    ReturnForegroundAfterOwnWindow();
   });
   tracker_ = std::make_unique<playback::IdeTracker>(
       context_, playback::TrackingServices{s_.windows, s_.clipboard, *this, *kindFile_, s_.session.store.Kind2(),
@@ -352,11 +353,26 @@ void Main::OnTreeFocus() {
 
 bool Main::RunParmsIn() {
   if (!s_.seams.parmsIn) return false;
-  return s_.seams.parmsIn(playback::ParameterFieldsOf(s_.session.store.Macro()),
-                          [this](std::string_view t) { return Expand(t); }, this);
+  const bool accepted = s_.seams.parmsIn(playback::ParameterFieldsOf(s_.session.store.Macro()),
+                                         [this](std::string_view t) { return Expand(t); }, this);
+  ReturnForegroundAfterOwnWindow();
+  return accepted;
+}
+
+void Main::ReturnForegroundAfterOwnWindow() {
+  // A window manager hands the focus back within a few tens of milliseconds; a user's own
+  // click on the palette comes later and keeps its meaning.
+  constexpr auto kSettling = std::chrono::milliseconds(1000);
+  returnForegroundUntil_ = std::chrono::steady_clock::now() + kSettling;
+}
+
+void Main::PassActivationToTarget() {
+  if (std::chrono::steady_clock::now() >= returnForegroundUntil_ || queue_->Empty() || ModalWindowOpen()) return;
+  if (context_.TargetWindow != window_system::kNoWindow) s_.windows.Activate(context_.TargetWindow);
 }
 
 void Main::SendSelectedMacro() {
+  returnForegroundUntil_ = {};
   store::Store& st = s_.session.store;
   playback::MacroSendSteps steps;
   steps.selectedIsQualifyingMacro = [this] {
@@ -568,6 +584,7 @@ void Main::changeEvent(QEvent* event) {
   } else if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       diagnostics_->FillTopLevel();
+      PassActivationToTarget();
     } else {
       s_.windows.SetTopmost(Handle(), true);
     }

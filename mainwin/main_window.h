@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,12 +131,18 @@ class Main final : public QWidget,
   void ShowAbout();
   void UpdateTrackedGeometry();
   bool RunParmsIn();
+  // Our own window that closed during a send (the parameter prompt, a macro's message box)
+  // gives the foreground to the palette, with some window managers only a moment after the IDE
+  // got it: until the settling time is over, the palette passes such an activation on.
+  void ReturnForegroundAfterOwnWindow();
+  void PassActivationToTarget();
   std::string Expand(std::string_view text);
 
   MainServices s_;
   MainOptions options_;
   app::WindowFrame* frame_ = nullptr;
   QTimer timer_;
+  std::chrono::steady_clock::time_point returnForegroundUntil_{};
   playback::IdeContext context_;
   std::unique_ptr<playback::KindFile> kindFile_;
   std::unique_ptr<playback::IdeTracker> tracker_;

@@ -48,7 +48,7 @@ class Palette : public ::testing::Test {
     AddKind(2, "CLW", "Clarion Source");
     AddMacro(1, "Code/LOOP", "LOOP\r\nEND", "Counted loop");
     AddMacro(2, "Code/CASE", "CASE x", "");
-    AddMacro(3, "Other", "x", "");
+    AddMacro(3, "Other", "x {Parm1}", "", "Name?");
     store.MacroKind() = {2, 1};
     store.AddRecord(File::MacroKind);
     store.MacroKind() = {2, 3};
@@ -62,6 +62,7 @@ class Palette : public ::testing::Test {
       ++optionsRuns;
       return optionsExit;
     };
+    seams.parmsIn = [](const playback::ParmsInFields&, const playback::ExpandFn&, QWidget*) { return true; };
     seams.browseKinds = [this] {
       if (browseKinds) browseKinds();
     };
@@ -82,9 +83,10 @@ class Palette : public ::testing::Test {
     store.Kind().desc = desc;
     ASSERT_EQ(store.AddRecord(File::Kind), store::kNoError);
   }
-  void AddMacro(int id, const char* name, const char* strokes, const char* desc) {
+  void AddMacro(int id, const char* name, const char* strokes, const char* desc, const char* prompt = "") {
     store.ClearRecord(File::Macro);
     store.Macro().id = id;
+    store.Macro().parm1 = prompt;
     store.Macro().name = name;
     store.Macro().strokes = strokes;
     store.Macro().desc = desc;
@@ -168,6 +170,30 @@ TEST_F(Palette, RightButtonOnAMacroSendsItOnABranchOnlySelects) {
   main->TimerTick();
   EXPECT_FALSE(keyboard.actions.empty());
   EXPECT_TRUE(main->Queue().Empty());
+}
+
+// Some window managers give the focus to the palette a moment after the parameter prompt has
+// closed and the IDE was brought forward: that activation is passed on, a later one is the user's.
+TEST_F(Palette, TheActivationThatFollowsTheParameterPromptGoesBackToTheIde) {
+  QApplication::setActiveWindow(nullptr);  // the IDE is in front
+  Click("Other", Qt::RightButton);
+  ASSERT_EQ(main->Queue().Entries().size(), 1u);
+  const auto activations = windows.activations.size();
+  QApplication::setActiveWindow(main.get());
+  QApplication::processEvents();
+  ASSERT_TRUE(main->isActiveWindow());
+  ASSERT_GT(windows.activations.size(), activations) << "the IDE was not brought back after the prompt";
+  EXPECT_EQ(windows.activations.back(), ide);
+
+  QApplication::setActiveWindow(nullptr);
+  main->Queue().Stop();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  Click("LOOP", Qt::RightButton);  // no prompt: an activation now is the user's choice
+  ASSERT_FALSE(main->Queue().Empty());
+  const auto afterPlainSend = windows.activations.size();
+  QApplication::setActiveWindow(main.get());
+  QApplication::processEvents();
+  EXPECT_EQ(windows.activations.size(), afterPlainSend);
 }
 
 TEST_F(Palette, ARightButtonSendWithoutAnIdeGivesTheTreeBack) {
