@@ -126,6 +126,7 @@ struct Store::Impl {
   void LoadRecord(sqlite3_stmt* s, File file);  // columns rid, rev, fields
   std::vector<Value> KeyValues(File file, int key, const void* record) const;
   void KeyValuesInto(File file, int key, const void* record, std::vector<Value>& out) const;
+  void KeyValuesOfRow(sqlite3_stmt* s, File file, int key, std::vector<Value>& out);
   std::vector<Value> keyScratch;  // the key values of the last keyed read
   bool AllBlank(const std::vector<Value>& values) const;
   int BindValues(sqlite3_stmt* s, const std::vector<Value>& values, int first);
