@@ -62,6 +62,7 @@ struct Store::Impl {
   // The connection's main database while it could not be removed (Windows keeps an open file).
   std::filesystem::path privateDatabase;
   std::map<std::string, Attachment> attached;
+  std::array<Attachment*, kFileCount> attachmentOf{};  // into `attached`, by declaration
   std::array<DeclState, kFileCount> decls{};
   // The declarations as the running transaction found them, for its rollback.
   std::array<DeclState, kFileCount> declsAtBegin{};
@@ -85,6 +86,7 @@ struct Store::Impl {
   void* BufferOf(File file);
   DeclState& State(File file) { return decls[static_cast<std::size_t>(file)]; }
   Attachment* AttachmentOf(File file);
+  void LinkAttachments();  // after `attached` changed
   const SqlText& Sql(File file);
 
   int Ok();
