@@ -75,7 +75,12 @@ void Store::Impl::LoadRecord(sqlite3_stmt* s, File file) {
   int col = 2;
   for (const auto& f : layout.fields) {
     if (f.type == FieldType::kText) {
-      f.text(record).assign(ColumnText(s, col));
+      const std::string_view t = ColumnText(s, col);
+      std::string& field = f.text(record);
+      if (t.empty())
+        field.clear();  // most fields: cheaper than an assignment of nothing
+      else
+        field.assign(t);
     } else {
       f.set(record, Clamp(f, sqlite3_column_int64(s, col)));
     }
