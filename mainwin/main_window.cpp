@@ -1,6 +1,7 @@
 #include "mainwin/main_window.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFrame>
@@ -326,6 +327,8 @@ bool Main::EnableForSelection(std::optional<std::size_t> row) {
 }
 
 void Main::OnRowChosen(bool rightButton) {
+  // The record holds the macro being sent, with the values its prompt took.
+  if (sending_ || !queue_->Empty()) return;
   const auto row = tree_->SelectedRow();
   if (!EnableForSelection(row)) return;
   SyncSelection(s_.session, treeState_, row);
@@ -342,7 +345,9 @@ void Main::OnRowChosen(bool rightButton) {
 void Main::OnTreeFocus() {
   const auto row = tree_->SelectedRow();
   if (!EnableForSelection(row)) return;
-  if (queue_->Empty()) {
+  // A send reads the macro into the record and its prompt fills the values in; the focus the
+  // tree gets back as the prompt closes must not read the record again.
+  if (queue_->Empty() && !sending_) {
     SyncSelection(s_.session, treeState_, row);
     if (row) {
       change_->setEnabled(true);
@@ -360,19 +365,21 @@ bool Main::RunParmsIn() {
 }
 
 void Main::ReturnForegroundAfterOwnWindow() {
-  // A window manager hands the focus back within a few tens of milliseconds; a user's own
-  // click on the palette comes later and keeps its meaning.
-  constexpr auto kSettling = std::chrono::milliseconds(1000);
+  // A window manager hands the focus back within a few tens of milliseconds, and only once; a
+  // user's own click on the palette comes later and keeps its meaning.
+  constexpr auto kSettling = std::chrono::milliseconds(500);
   returnForegroundUntil_ = std::chrono::steady_clock::now() + kSettling;
 }
 
 void Main::PassActivationToTarget() {
   if (std::chrono::steady_clock::now() >= returnForegroundUntil_ || ModalWindowOpen()) return;
+  returnForegroundUntil_ = {};
   if (context_.TargetWindow != window_system::kNoWindow) s_.windows.Activate(context_.TargetWindow);
 }
 
 void Main::SendSelectedMacro() {
   returnForegroundUntil_ = {};
+  const QScopedValueRollback<bool> sending(sending_, true);
   store::Store& st = s_.session.store;
   playback::MacroSendSteps steps;
   steps.selectedIsQualifyingMacro = [this] {

@@ -145,6 +145,7 @@ class Main final : public QWidget,
   app::WindowFrame* frame_ = nullptr;
   QTimer timer_;
   std::chrono::steady_clock::time_point returnForegroundUntil_{};
+  bool sending_ = false;  // a macro send is under way, its prompt perhaps open
   playback::IdeContext context_;
   std::unique_ptr<playback::KindFile> kindFile_;
   std::unique_ptr<playback::IdeTracker> tracker_;

@@ -62,7 +62,10 @@ class Palette : public ::testing::Test {
       ++optionsRuns;
       return optionsExit;
     };
-    seams.parmsIn = [](const playback::ParmsInFields&, const playback::ExpandFn&, QWidget*) { return true; };
+    seams.parmsIn = [this](const playback::ParmsInFields& fields, const playback::ExpandFn&, QWidget*) {
+      if (prompt) prompt(fields);
+      return true;
+    };
     seams.browseKinds = [this] {
       if (browseKinds) browseKinds();
     };
@@ -123,6 +126,7 @@ class Palette : public ::testing::Test {
   std::string startMessages;  // what the palette wrote to standard error while it opened
   bool ideRuns = true;
   std::function<void()> browseKinds;
+  std::function<void(const playback::ParmsInFields&)> prompt;  // what the user does in the parameter prompt
   window_system::WindowHandle ide = 0;
   std::unique_ptr<Main> main;
 };
@@ -194,6 +198,24 @@ TEST_F(Palette, TheActivationThatFollowsTheParameterPromptGoesBackToTheIde) {
   QApplication::setActiveWindow(main.get());
   QApplication::processEvents();
   EXPECT_EQ(windows.activations.size(), afterPlainSend);
+}
+
+// As the prompt closes, the tree it was opened from gets the focus back, and a click may reach
+// it; the values typed must survive both until the macro is typed.
+TEST_F(Palette, TheValuesTypedInThePromptSurviveTheTreesFocusComingBack) {
+  prompt = [this](const playback::ParmsInFields& fields) {
+    *fields.parameters[0] = "Typed";
+    QFocusEvent focusBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(main->Tree(), &focusBack);
+    MacroTreeView* tree = main->Tree();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->currentIndex()).center());
+  };
+  Click("Other", Qt::LeftButton);
+  main->Tree()->setFocus();
+  main->SendButton()->click();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(main->Queue().Entries().size(), 1u);
+  EXPECT_EQ(store.Macro().parm1, "Typed");
 }
 
 TEST_F(Palette, TheActivationThatFollowsTheReturnFromMinimizedGoesBackToTheIde) {

@@ -218,9 +218,7 @@ class WineProgram : public ::testing::Test {
   // Accepts the parameter prompt as it opens, with what it shows.
   bool AcceptPrompt() {
     const WindowHandle prompt = FindTitled("Kwimp !", 15s);
-    if (prompt == window_system::kNoWindow) return false;
-    std::this_thread::sleep_for(500ms);  // a user reads it first; its fields are filled by then
-    return Shell("xdotool key Return") == 0;
+    return prompt != window_system::kNoWindow && Shell("xdotool key Return") == 0;
   }
   // Waits until keys have arrived in the IDE and no more come.
   void WaitUntilTypingEnds(std::uintmax_t logBefore) {
@@ -310,11 +308,12 @@ TEST_F(WineProgram, ASecondStartHandsOverToTheRunningCopy) {
 struct Document {
   std::string file, name, extension;
   int kind;
+  std::string kindName;
 };
-const Document kDocuments[] = {{"C:\\SRC\\MAIN.CLW", "MAIN", "CLW", 2},
-                               {"C:\\SRC\\GLOBALS.INC", "GLOBALS", "INC", 4},
-                               {"C:\\SRC\\CHAIN.TPL", "CHAIN", "TPL", 1},
-                               {"C:\\SRC\\README.TXT", "README", "TXT", 9}};
+const Document kDocuments[] = {{"C:\\SRC\\MAIN.CLW", "MAIN", "CLW", 2, "Clarion Source"},
+                               {"C:\\SRC\\GLOBALS.INC", "GLOBALS", "INC", 4, "Include File"},
+                               {"C:\\SRC\\CHAIN.TPL", "CHAIN", "TPL", 1, "Template"},
+                               {"C:\\SRC\\README.TXT", "README", "TXT", 9, "Text"}};
 
 // The rows the palette shows for a kind with every branch expanded: where each macro stands.
 std::map<std::string, std::size_t> RowsOfKind(const std::vector<store::LibraryMacro>& macros, int kind) {
@@ -347,6 +346,9 @@ TEST_F(WineProgram, TypesEveryMacroOfTheSuppliedLibraryAsItIsLaidOut) {
   for (const Document& d : kDocuments) {
     SCOPED_TRACE(d.file);
     ASSERT_NO_FATAL_FAILURE(ControlIde("child1=" + d.file + "\n"));
+    // The tree is the kind's once the title names it.
+    ASSERT_NE(FindTitled("Kwimp on " + d.kindName + " !", 15s), window_system::kNoWindow);
+    std::this_thread::sleep_for(500ms);
     const auto rows = RowsOfKind(macros, d.kind);
     ASSERT_FALSE(rows.empty());
     for (const auto& macro : macros) {
