@@ -317,7 +317,6 @@ struct Rounds {
 
 std::optional<double> xdotoolRate;  // characters per second, the latest yardstick run
 std::optional<double> unpacedRate;  // the same for our keyboard with no pace
-std::optional<double> burstRate;    // XTest driven directly, as fast as the connection goes
 
 // How a case stands against the raw burst.
 enum class AgainstBurst {
@@ -329,7 +328,7 @@ enum class AgainstBurst {
 // Counters and a summary line for one typing case; its (median) rate, or nothing when a
 // delivery brought no key at all.
 std::optional<double> Report(benchmark::State& state, const char* name, const std::u32string& input,
-                             const Rounds& rounds, AgainstBurst against) {
+                             const Rounds& rounds, AgainstBurst against, std::optional<double> burstRate = {}) {
   if (rounds.deliveries.empty() || rounds.AnyEmpty()) return std::nullopt;
   const Faults f = rounds.AllFaults(input);
   const double inputSize = static_cast<double>(input.size());
@@ -366,10 +365,14 @@ std::optional<double> Report(benchmark::State& state, const char* name, const st
   }
   if (burstRate && against == AgainstBurst::kGoal) {
     const double ratio = rate / *burstRate;
+    const bool met = ratio >= kwimp::bench::kTypingVsBurst && f.None();
+    Note(Format("  %.2fx the raw XTest burst's %.0f chars/s, timed in turn with it: goal (%.1fx, nothing lost or "
+                "reordered) ",
+                std::floor(ratio * 100) / 100, *burstRate, kwimp::bench::kTypingVsBurst) +
+         (met ? "met" : "NOT MET"));
     kwimp::bench::ReportRow(std::string("typing: ") + name, Format("%.0f chars/s, lost %zu", rate, f.lost),
                             Format("raw XTest burst %.0f chars/s", *burstRate), ratio,
-                            Format(">= %.1fx, 0 lost", kwimp::bench::kTypingVsBurst),
-                            ratio >= kwimp::bench::kTypingVsBurst && f.None());
+                            Format(">= %.1fx, 0 lost", kwimp::bench::kTypingVsBurst), met);
   }
   return rate;
 }
@@ -395,26 +398,29 @@ void BM_TypeXdotool(benchmark::State& state) {
 BENCHMARK(BM_TypeXdotool)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The yardstick for our keyboard: the same text through XTest with no checks, no pace and one
-// flush. Characters the layout lacks get spare keycodes before the clock starts.
+// flush. Characters the layout lacks get spare keycodes before the clock starts. Appends one
+// delivery; false without a connection to the server.
+bool TypeBurst(const Desktop& desktop, const std::u32string& text, Rounds& rounds) {
+  kwimp::bench::XTestBurst burst(desktop.Display(), Utf8(text));
+  if (!burst.Ready()) return false;
+  std::this_thread::sleep_for(200ms);  // the stand-in reads the new mapping before the keys
+  rounds.deliveries.push_back(TimeDelivery(desktop, text.size(), [&] { burst.Type(); }));
+  return true;
+}
+
 void BM_TypeXTestBurst(benchmark::State& state) {
   Desktop* desktop = ReadyDesktop(state);
   if (!desktop) return;
   const std::u32string text = MixedText();
   for (auto _ : state) {
     Rounds rounds;
-    for (int round = 0; round < kRounds; ++round) {
-      kwimp::bench::XTestBurst burst(desktop->Display(), Utf8(text));
-      if (!burst.Ready()) break;
-      std::this_thread::sleep_for(200ms);  // the stand-in reads the new mapping before the keys
-      rounds.deliveries.push_back(TimeDelivery(*desktop, text.size(), [&] { burst.Type(); }));
+    for (int round = 0; round < kRounds && TypeBurst(*desktop, text, rounds); ++round) {
     }
     if (rounds.deliveries.empty()) {
       state.SkipWithError("no connection to the private X server");
       break;
     }
-    burstRate.reset();
-    burstRate = Report(state, "raw XTest burst", text, rounds, AgainstBurst::kYardstick);
-    if (!burstRate) {
+    if (!Report(state, "raw XTest burst", text, rounds, AgainstBurst::kYardstick)) {
       state.SkipWithError("the burst typed nothing");
       break;
     }
@@ -434,8 +440,10 @@ void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::micr
   // A fixed pace is slow by design, and one delivery of it takes long enough to be steady.
   const bool fixedPace = pace && pace->count() > 0;
   for (auto _ : state) {
-    Rounds rounds;
+    // At full speed every delivery follows one of the burst, so that both meet the same load.
+    Rounds rounds, bursts;
     for (int round = 0; round < (fixedPace ? 1 : kRounds); ++round) {
+      if (!fixedPace) TypeBurst(*desktop, text, bursts);
       const auto keyboard = pace ? std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display(), *pace)
                                  : std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display());
       if (!keyboard->Available()) break;
@@ -449,8 +457,11 @@ void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::micr
       state.SkipWithError("no XTest on the private X server");
       break;
     }
-    const auto rate =
-        Report(state, name, text, rounds, fixedPace ? AgainstBurst::kInformation : AgainstBurst::kGoal);
+    std::optional<double> burstRate;
+    if (!bursts.deliveries.empty() && !bursts.AnyEmpty())
+      burstRate = static_cast<double>(text.size()) / bursts.Median().seconds;
+    const auto rate = Report(state, name, text, rounds,
+                             fixedPace ? AgainstBurst::kInformation : AgainstBurst::kGoal, burstRate);
     if (!rate) {
       state.SkipWithError("nothing arrived");
       break;
