@@ -34,7 +34,10 @@ struct Stroke {
 // that look the mapping up late still read the right one.
 constexpr std::chrono::milliseconds kRemapLinger{100};
 constexpr std::chrono::milliseconds kRemapSettle{20};
-constexpr unsigned kHeldCheckEvery = 64;
+// Asking which keys the user holds waits until the server has taken every key sent before:
+// at full speed a check every 64 keys cost a quarter of the rate. The user's hands are slow
+// next to that, so a run asks before its first key and then every so many keys.
+constexpr unsigned kHeldCheckEvery = 256;
 // At full speed the focus check (three round trips) would cost more than the keys themselves:
 // it is made before the first key of a run and then every so many keys, a few milliseconds
 // apart. At a pace it is made before every key.
@@ -201,20 +204,15 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
 
   // The characters the layout lacks among the keys queued when a run begins, each given a spare
   // keycode at once: one wait for the server instead of one per character. No key of the run has
-  // been sent yet, so no program can still be reading one under the old mapping. Characters
-  // beyond the spares, and those queued later, are remapped one by one as they come.
+  // been sent yet, and the last run's keys on spare keycodes had kRemapLinger before it gave them
+  // back, so no program can still be reading one under the old mapping: no settling wait here.
+  // Characters beyond the spares, and those queued later, are remapped one by one as they come.
   void RemapAhead(const std::vector<Keysym>& upcoming) {
     bool changed = false;
     for (Keysym keysym : upcoming) {
       if (nextSpare >= spares.size()) break;
       if (ChooseKey(mapping, keysym, numLock)) continue;
       if (std::any_of(remapped.begin(), remapped.end(), [&](const auto& e) { return e.second == keysym; })) continue;
-      // As for one character: what the last run sent, its spare keycodes given back included,
-      // is read before the mapping changes again.
-      if (!changed) {
-        XSync(d(), False);
-        std::this_thread::sleep_for(kRemapSettle);
-      }
       const int keycode = spares[nextSpare++];
       KeySym syms[2] = {keysym, keysym};
       XChangeKeyboardMapping(d(), keycode, 2, syms, 1);
