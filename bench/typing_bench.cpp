@@ -265,9 +265,9 @@ struct Delivery {
 };
 
 // A full-speed delivery of the text takes a tenth of a second, and on a shared machine one such
-// run varies by a factor of two from the next: those cases are timed this many times, each with
-// a keyboard (or burst) of its own, and the median counts.
-constexpr int kRounds = 9;
+// run varies by a factor of three from the next: those cases are timed this many times, each
+// with a keyboard (or burst) of its own, and the median counts.
+constexpr int kRounds = 15;
 
 // Runs `type` and waits until the stand-in has logged `expected` characters, or nothing more
 // has come for kStall.
@@ -327,8 +327,9 @@ enum class AgainstBurst {
 
 // Counters and a summary line for one typing case; its (median) rate, or nothing when a
 // delivery brought no key at all.
+// `bursts`: the burst's deliveries timed in turn with these, one before each.
 std::optional<double> Report(benchmark::State& state, const char* name, const std::u32string& input,
-                             const Rounds& rounds, AgainstBurst against, std::optional<double> burstRate = {}) {
+                             const Rounds& rounds, AgainstBurst against, const Rounds* bursts = nullptr) {
   if (rounds.deliveries.empty() || rounds.AnyEmpty()) return std::nullopt;
   const Faults f = rounds.AllFaults(input);
   const double inputSize = static_cast<double>(input.size());
@@ -363,15 +364,23 @@ std::optional<double> Report(benchmark::State& state, const char* name, const st
                        kRateGoal) +
          (ratio >= kRateGoal && f.None() ? "met" : "NOT MET"));
   }
-  if (burstRate && against == AgainstBurst::kGoal) {
-    const double ratio = rate / *burstRate;
+  if (bursts && bursts->deliveries.size() == rounds.deliveries.size() && !bursts->AnyEmpty() &&
+      against == AgainstBurst::kGoal) {
+    // Each delivery against the burst just before it, so that a change of load between rounds
+    // falls on both sides of a ratio alike; the median of those ratios counts.
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < rounds.deliveries.size(); ++i)
+      ratios.push_back(bursts->deliveries[i].seconds / rounds.deliveries[i].seconds);
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[ratios.size() / 2];
+    const double burstRate = inputSize / bursts->Median().seconds;
     const bool met = ratio >= kwimp::bench::kTypingVsBurst && f.None();
-    Note(Format("  %.2fx the raw XTest burst's %.0f chars/s, timed in turn with it: goal (%.1fx, nothing lost or "
-                "reordered) ",
-                std::floor(ratio * 100) / 100, *burstRate, kwimp::bench::kTypingVsBurst) +
+    Note(Format("  %.2fx the raw XTest burst (median %.0f chars/s), timed in turn with it: goal (%.1fx, nothing "
+                "lost or reordered) ",
+                std::floor(ratio * 100) / 100, burstRate, kwimp::bench::kTypingVsBurst) +
          (met ? "met" : "NOT MET"));
     kwimp::bench::ReportRow(std::string("typing: ") + name, Format("%.0f chars/s, lost %zu", rate, f.lost),
-                            Format("raw XTest burst %.0f chars/s", *burstRate), ratio,
+                            Format("raw XTest burst %.0f chars/s", burstRate), ratio,
                             Format(">= %.1fx, 0 lost", kwimp::bench::kTypingVsBurst), met);
   }
   return rate;
@@ -443,7 +452,7 @@ void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::micr
     // At full speed every delivery follows one of the burst, so that both meet the same load.
     Rounds rounds, bursts;
     for (int round = 0; round < (fixedPace ? 1 : kRounds); ++round) {
-      if (!fixedPace) TypeBurst(*desktop, text, bursts);
+      if (!fixedPace && !TypeBurst(*desktop, text, bursts)) break;
       const auto keyboard = pace ? std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display(), *pace)
                                  : std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display());
       if (!keyboard->Available()) break;
@@ -457,20 +466,18 @@ void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::micr
       state.SkipWithError("no XTest on the private X server");
       break;
     }
-    std::optional<double> burstRate;
-    if (!bursts.deliveries.empty() && !bursts.AnyEmpty())
-      burstRate = static_cast<double>(text.size()) / bursts.Median().seconds;
     const auto rate = Report(state, name, text, rounds,
-                             fixedPace ? AgainstBurst::kInformation : AgainstBurst::kGoal, burstRate);
+                             fixedPace ? AgainstBurst::kInformation : AgainstBurst::kGoal, &bursts);
     if (!rate) {
       state.SkipWithError("nothing arrived");
       break;
     }
     if (unpaced) unpacedRate = rate;
-    if (!unpaced && unpacedRate && *rate < 0.8 * *unpacedRate)
+    // Untied, the default pace differs from none only by a look at the focus window's class
+    // when a run begins: a gap between the two is the machine's noise, not worth a line.
+    if ((fixedPace || tied) && unpacedRate && *rate < 0.8 * *unpacedRate)
       Note(Format(fixedPace ? "  The pace holds it back: with no pace the same keyboard typed %.0f chars/s."
-                  : tied    ? "  The focus check holds it back: untied, with no pace, the keyboard typed %.0f chars/s."
-                            : "  Choosing the pace holds it back: with no pace the same keyboard typed %.0f chars/s.",
+                            : "  The focus check holds it back: untied, with no pace, the keyboard typed %.0f chars/s.",
                   *unpacedRate));
   }
 }
