@@ -1,6 +1,7 @@
 #include "platform/x11/x11_keyboard.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -38,10 +39,17 @@ constexpr std::chrono::milliseconds kRemapSettle{20};
 // at full speed a check every 64 keys cost a quarter of the rate. The user's hands are slow
 // next to that, so a run asks before its first key and then every so many keys.
 constexpr unsigned kHeldCheckEvery = 256;
-// At full speed the focus check (three round trips) would cost more than the keys themselves:
-// it is made before the first key of a run and then every so many keys, a few milliseconds
-// apart. At a pace it is made before every key.
+// At a pace the focus is asked before every key. At full speed a question to the server would
+// cost more than the keys themselves, and even one that only waits for the server to catch up
+// with the keys sent (every 16 keys: 0.7x a raw burst's rate) holds the keys back: instead the
+// keyboard's own connection watches the focus window for focus events, and every so many keys
+// sends itself a marker behind them. Events come back in order, so a marker that returns with
+// no focus event before it shows that every key before it reached the window the focus was
+// on. No more than kMarkersAhead markers are on their way at a time; a switch is therefore seen
+// before more than (kMarkersAhead + 1) * kTargetCheckEvery keys have been taken after it.
 constexpr unsigned kTargetCheckEvery = 16;
+constexpr unsigned long kMarkersAhead = 3;
+static_assert((kMarkersAhead + 1) * kTargetCheckEvery <= X11Keyboard::kMostKeysPastASwitch);
 
 }  // namespace
 
@@ -66,6 +74,14 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   unsigned keysSinceHeldCheck = 0;
   unsigned keysSinceTargetCheck = 0;
 
+  // The focus watch at full speed (see kMarkersAhead).
+  Window watched = 0;       // the focus window the last full check found in the target's application
+  window_system::WindowHandle watchedFor = window_system::kNoWindow;  // that target
+  bool focusMoved = false;  // a focus event on `watched` has come since
+  Window markerWindow = 0;  // our own, never mapped: markers are client messages to it
+  unsigned long markersSent = 0;
+  unsigned long markersBack = 0;
+
   // Null without an X server: keys are then dropped. Last: its worker uses the members above.
   std::unique_ptr<keyboard::DeliveryQueue<Stroke>> delivery;
 
@@ -87,7 +103,88 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   }
 
   bool TargetInFront(window_system::WindowHandle target) override {
-    return windows && window_system::BelongsToTarget(*windows, windows->FocusedTopLevelAgain(), target);
+    if (!windows) return false;
+    if (interval.count() == 0 && watched != 0 && watchedFor == target) {
+      SendMarker();
+      TakeEvents();
+      if (!focusMoved) return true;
+    }
+    return FullTargetCheck(target);
+  }
+
+  // Asks the server where the focus is; at full speed also starts watching that window, so that
+  // the next checks need not ask.
+  bool FullTargetCheck(window_system::WindowHandle target) {
+    Unwatch();
+    if (interval.count() == 0) Watch(target);
+    const bool inFront = window_system::BelongsToTarget(*windows, windows->FocusedTopLevelAgain(), target);
+    if (!inFront) Unwatch();
+    return inFront;
+  }
+
+  Window FocusWindow() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d(), &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+  }
+
+  // The focus window is watched once its events are selected, which the second question makes
+  // sure of; a change after it comes as an event, one before it shows as a different answer.
+  // The window system's check that follows reads the focus later still, so the window it
+  // judges is the watched one unless an event has come.
+  void Watch(window_system::WindowHandle target) {
+    const Window focus = FocusWindow();
+    if (focus == 0) return;
+    XSelectInput(d(), focus, FocusChangeMask);
+    if (FocusWindow() != focus) {
+      XSelectInput(d(), focus, NoEventMask);
+      return;
+    }
+    watched = focus;
+    watchedFor = target;
+    focusMoved = false;
+  }
+
+  void Unwatch() {
+    // A window gone in the meantime makes the request fail, which the connection's error
+    // handler ignores.
+    if (watched != 0) XSelectInput(d(), watched, NoEventMask);
+    watched = 0;
+    watchedFor = window_system::kNoWindow;
+    focusMoved = false;
+  }
+
+  void SendMarker() {
+    if (markerWindow == 0) {
+      XSetWindowAttributes attributes{};
+      markerWindow = XCreateWindow(d(), DefaultRootWindow(d()), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                                   &attributes);
+    }
+    XEvent marker{};
+    marker.xclient.type = ClientMessage;
+    marker.xclient.window = markerWindow;
+    marker.xclient.message_type = XA_INTEGER;
+    marker.xclient.format = 32;
+    marker.xclient.data.l[0] = static_cast<long>(++markersSent);
+    // With no event mask, the event goes to the window's creator: this connection.
+    XSendEvent(d(), markerWindow, False, NoEventMask, &marker);
+    XFlush(d());
+  }
+
+  // Reads what has come without waiting, and waits only while more than kMarkersAhead markers
+  // are on their way. Other events (the keyboard mapping's changes reach every client) are
+  // dropped.
+  void TakeEvents() {
+    while (XEventsQueued(d(), QueuedAfterReading) > 0 || markersSent - markersBack > kMarkersAhead) {
+      XEvent event;
+      XNextEvent(d(), &event);
+      if (event.type == ClientMessage && event.xclient.window == markerWindow) {
+        markersBack = static_cast<unsigned long>(event.xclient.data.l[0]);
+      } else if ((event.type == FocusOut || event.type == FocusIn) && event.xfocus.window == watched) {
+        focusMoved = true;
+      }
+    }
   }
 
   // The pace belongs to the window that gets the keys, which may have come to the front only now.
@@ -125,6 +222,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
 
   void BeginDeliveries(const std::vector<Keysym>& upcoming) {
     if (windows) windows->ForgetFocus();
+    Unwatch();
     keysSinceHeldCheck = 0;
     keysSinceTargetCheck = 0;
     ChoosePace();
@@ -142,6 +240,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   }
 
   void EndDeliveries() {
+    Unwatch();
     ReleasePressed();
     if (capsWasLocked) XkbLockModifiers(d(), XkbUseCoreKbd, LockMask, LockMask);
     capsWasLocked = false;
@@ -204,15 +303,22 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
 
   // The characters the layout lacks among the keys queued when a run begins, each given a spare
   // keycode at once: one wait for the server instead of one per character. No key of the run has
-  // been sent yet, and the last run's keys on spare keycodes had kRemapLinger before it gave them
-  // back, so no program can still be reading one under the old mapping: no settling wait here.
-  // Characters beyond the spares, and those queued later, are remapped one by one as they come.
+  // been sent yet, so no program can still be reading one under the old mapping. Characters
+  // beyond the spares, and those queued later, are remapped one by one as they come.
   void RemapAhead(const std::vector<Keysym>& upcoming) {
     bool changed = false;
     for (Keysym keysym : upcoming) {
       if (nextSpare >= spares.size()) break;
       if (ChooseKey(mapping, keysym, numLock)) continue;
       if (std::any_of(remapped.begin(), remapped.end(), [&](const auto& e) { return e.second == keysym; })) continue;
+      // As for one character: the keys sent before (the last run's, its spare keycodes given
+      // back included, or the user's own) are read before the mapping changes again. Without
+      // this wait a program that is just looking the mapping up can miss the change and read
+      // the new characters as keys without symbols (seen with the stand-in, 2 runs in 60).
+      if (!changed) {
+        XSync(d(), False);
+        std::this_thread::sleep_for(kRemapSettle);
+      }
       const int keycode = spares[nextSpare++];
       KeySym syms[2] = {keysym, keysym};
       XChangeKeyboardMapping(d(), keycode, 2, syms, 1);
