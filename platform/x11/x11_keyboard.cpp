@@ -68,6 +68,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   std::size_t nextSpare = 0;
   std::map<int, Keysym> remapped;  // spare keycode -> character it types now
   std::vector<int> pressed;        // keycodes we hold down at this moment
+  std::vector<int> heldModifiers;  // the user's, found by the last check, released with the next stroke
   bool capsWasLocked = false;
   bool numLock = false;
   unsigned numLockMask = 0;
@@ -95,8 +96,12 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   }
 
   // The keys let through by the last check leave before the next check is made, so none is sent
-  // later than kTargetCheckEvery keys after the check that allowed it.
+  // later than kTargetCheckEvery keys after the check that allowed it. The question for held
+  // keys comes before the focus check, so that at a pace nothing waits for the server between
+  // the check and the key it lets through.
   bool CheckDue() override {
+    // At full speed a run of keys asks every so often instead of before each key.
+    if (interval.count() > 0 || keysSinceHeldCheck++ % kHeldCheckEvery == 0) ReadHeldModifiers();
     const bool check = interval.count() > 0 || keysSinceTargetCheck++ % kTargetCheckEvery == 0;
     if (check) XFlush(d());
     return check;
@@ -224,6 +229,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
     if (windows) windows->ForgetFocus();
     Unwatch();
     keysSinceHeldCheck = 0;
+    heldModifiers.clear();
     keysSinceTargetCheck = 0;
     ChoosePace();
     ReadMapping();
@@ -288,12 +294,20 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
     return mask;
   }
 
-  // Modifier keys the user still holds would turn the text into shortcuts.
-  void ReleaseHeldModifiers() {
+  // Modifier keys the user still holds would turn the text into shortcuts: they are read before
+  // the focus check and released with the next stroke, so the release too goes only to the
+  // target.
+  void ReadHeldModifiers() {
     char keys[32] = {};
     XQueryKeymap(d(), keys);
+    heldModifiers.clear();
     for (int keycode : modifierKeycodes)
-      if (keys[keycode / 8] & (1 << (keycode % 8))) XTestFakeKeyEvent(d(), keycode, False, CurrentTime);
+      if (keys[keycode / 8] & (1 << (keycode % 8))) heldModifiers.push_back(keycode);
+  }
+
+  void ReleaseHeldModifiers() {
+    for (int keycode : heldModifiers) XTestFakeKeyEvent(d(), keycode, False, CurrentTime);
+    heldModifiers.clear();
   }
 
   int KeycodeFor(Keysym keysym) const {
@@ -379,9 +393,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   }
 
   void Deliver(const Stroke& stroke) override {
-    // Asking the server which keys the user holds costs a round trip; at full speed a run of
-    // keys asks every so often instead of before each key.
-    if (interval.count() > 0 || keysSinceHeldCheck++ % kHeldCheckEvery == 0) ReleaseHeldModifiers();
+    ReleaseHeldModifiers();
     if (stroke.mouse) {
       if (PressModifiers(stroke.modifiers & keyboard::kShift, stroke.modifiers)) {
         for (int i = 0; i < stroke.mouse->clicks; ++i) {
