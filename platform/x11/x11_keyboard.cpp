@@ -7,6 +7,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -49,6 +51,7 @@ constexpr unsigned kHeldCheckEvery = 256;
 // before more than (kMarkersAhead + 1) * kTargetCheckEvery keys have been taken after it.
 constexpr unsigned kTargetCheckEvery = 16;
 constexpr unsigned long kMarkersAhead = 3;
+constexpr std::chrono::milliseconds kMarkerWait{2000};
 static_assert((kMarkersAhead + 1) * kTargetCheckEvery <= X11Keyboard::kMostKeysPastASwitch);
 
 }  // namespace
@@ -82,6 +85,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   Window markerWindow = 0;  // our own, never mapped: markers are client messages to it
   unsigned long markersSent = 0;
   unsigned long markersBack = 0;
+  bool markersLost = false;
 
   // Null without an X server: keys are then dropped. Last: its worker uses the members above.
   std::unique_ptr<keyboard::DeliveryQueue<Stroke>> delivery;
@@ -109,7 +113,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
 
   bool TargetInFront(window_system::WindowHandle target) override {
     if (!windows) return false;
-    if (interval.count() == 0 && watched != 0 && watchedFor == target) {
+    if (interval.count() == 0 && !markersLost && watched != 0 && watchedFor == target) {
       SendMarker();
       TakeEvents();
       if (!focusMoved) return true;
@@ -121,7 +125,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   // the next checks need not ask.
   bool FullTargetCheck(window_system::WindowHandle target) {
     Unwatch();
-    if (interval.count() == 0) Watch(target);
+    if (interval.count() == 0 && !markersLost) Watch(target);
     const bool inFront = window_system::BelongsToTarget(*windows, windows->FocusedTopLevelAgain(), target);
     if (!inFront) Unwatch();
     return inFront;
@@ -134,10 +138,10 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
     return focus == PointerRoot ? 0 : focus;
   }
 
-  // The focus window is watched once its events are selected, which the second question makes
-  // sure of; a change after it comes as an event, one before it shows as a different answer.
-  // The window system's check that follows reads the focus later still, so the window it
-  // judges is the watched one unless an event has come.
+  // Asking for the focus again after selecting its window's events makes sure the selection
+  // was in place: a change after the second answer comes as an event, one before it shows as a
+  // different answer. The window system's check reads the focus later still; if it sees
+  // another window than the watched one, the event for that change is already on its way.
   void Watch(window_system::WindowHandle target) {
     const Window focus = FocusWindow();
     if (focus == 0) return;
@@ -160,6 +164,12 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
     focusMoved = false;
   }
 
+  // Whether the connection has something to read within `timeout`.
+  bool AwaitInput(std::chrono::milliseconds timeout) const {
+    pollfd connection{ConnectionNumber(d()), POLLIN, 0};
+    return poll(&connection, 1, static_cast<int>(timeout.count())) > 0;
+  }
+
   void SendMarker() {
     if (markerWindow == 0) {
       XSetWindowAttributes attributes{};
@@ -179,9 +189,15 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
 
   // Reads what has come without waiting, and waits only while more than kMarkersAhead markers
   // are on their way. Other events (the keyboard mapping's changes reach every client) are
-  // dropped.
+  // dropped. Markers that do not come back (the server refused our window) end the watch: the
+  // focus is then asked before every batch of keys, as at its first check.
   void TakeEvents() {
     while (XEventsQueued(d(), QueuedAfterReading) > 0 || markersSent - markersBack > kMarkersAhead) {
+      if (XEventsQueued(d(), QueuedAfterReading) == 0 && !AwaitInput(kMarkerWait)) {
+        markersLost = true;
+        focusMoved = true;
+        return;
+      }
       XEvent event;
       XNextEvent(d(), &event);
       if (event.type == ClientMessage && event.xclient.window == markerWindow) {
