@@ -5,11 +5,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/sync.h>
 #include <X11/keysym.h>
 
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -86,6 +88,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   unsigned long markersSent = 0;
   unsigned long markersBack = 0;
   bool markersLost = false;
+  std::optional<XSyncCounter> idleCounter;  // looked up once; 0: the server has none
 
   // Null without an X server: keys are then dropped. Last: its worker uses the members above.
   std::unique_ptr<keyboard::DeliveryQueue<Stroke>> delivery;
@@ -344,10 +347,12 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
       // As for one character: the keys sent before (the last run's, its spare keycodes given
       // back included, or the user's own) are read before the mapping changes again. Without
       // this wait a program that is just looking the mapping up can miss the change and read
-      // the new characters as keys without symbols (seen with the stand-in, 2 runs in 60).
+      // the new characters as keys without symbols (seen with the stand-in, 2 runs in 60). Only
+      // what is left of it since the server last took input is waited for.
       if (!changed) {
         XSync(d(), False);
-        std::this_thread::sleep_for(kRemapSettle);
+        const auto since = SinceLastInput();
+        if (since < kRemapSettle) std::this_thread::sleep_for(kRemapSettle - since);
       }
       const int keycode = spares[nextSpare++];
       KeySym syms[2] = {keysym, keysym};
@@ -357,6 +362,26 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
       changed = true;
     }
     if (changed) XSync(d(), False);
+  }
+
+  // How long ago the server last took input from any device, its own keys included (the SYNC
+  // extension's IDLETIME counter); zero when it cannot tell, so that the caller waits in full.
+  std::chrono::milliseconds SinceLastInput() {
+    if (!idleCounter) {
+      idleCounter = 0;
+      int event = 0, error = 0, major = 0, minor = 0, count = 0;
+      if (XSyncQueryExtension(d(), &event, &error) && XSyncInitialize(d(), &major, &minor)) {
+        if (XSyncSystemCounter* counters = XSyncListSystemCounters(d(), &count)) {
+          for (int i = 0; i < count; ++i)
+            if (counters[i].name && std::string_view(counters[i].name) == "IDLETIME") idleCounter = counters[i].counter;
+          XSyncFreeSystemCounterList(counters);
+        }
+      }
+    }
+    XSyncValue value;
+    if (*idleCounter == 0 || !XSyncQueryCounter(d(), *idleCounter, &value)) return {};
+    return std::chrono::milliseconds((static_cast<std::int64_t>(XSyncValueHigh32(value)) << 32) |
+                                     XSyncValueLow32(value));
   }
 
   // A spare keycode made to type a character the layout lacks. Spares are used in turn so that
