@@ -2,10 +2,13 @@
 // stand-in IDE (tests/fakeide) in front.
 //
 // Typing: a 2,000-character mixed text through our XTest keyboard (with no pace, at its default
-// pace, and at one key per 10 ms as for a target under Wine) and through `xdotool type --delay 0`
-// (the yardstick, measured in the same run); each timed from the start until the stand-in has
-// logged the last character. The logged text is compared with the input. Goal: at least 5 times
-// xdotool's rate, nothing lost or reordered.
+// pace, which is full speed for a native program such as the stand-in, with and without the
+// focus check of keys tied to the IDE, and at one key per 10 ms as for a target under Wine),
+// through `xdotool type --delay 0` and as a raw XTest burst (the yardsticks, measured in the same
+// run); each timed from the start until the stand-in has logged the last character, the
+// full-speed cases as the median of several deliveries. The logged text is compared with the
+// input. Goals: at least 5 times xdotool's rate and 0.8 times the burst's, nothing lost or
+// reordered. The fixed 10 ms pace is slow by design and shown for information only.
 //
 // Idle tracking: IdeTracker::Tick every half second, as the main window does, for
 // $KWIMP_BENCH_SECONDS seconds (60 unless set); the process's CPU time (user + system) as a
@@ -261,6 +264,11 @@ struct Delivery {
   std::u32string produced;
 };
 
+// A full-speed delivery of the text takes a tenth of a second, and on a shared machine one such
+// run varies by a factor of three from the next: those cases are timed this many times, each
+// with a keyboard (or burst) of its own, and the median counts.
+constexpr int kRounds = 15;
+
 // Runs `type` and waits until the stand-in has logged `expected` characters, or nothing more
 // has come for kStall.
 Delivery TimeDelivery(const Desktop& desktop, std::size_t expected, const std::function<void()>& type) {
@@ -279,25 +287,74 @@ Delivery TimeDelivery(const Desktop& desktop, std::size_t expected, const std::f
   return d;
 }
 
+// The deliveries of one case, in the order made.
+struct Rounds {
+  std::vector<Delivery> deliveries;
+
+  // By time; of an even number, the slower of the middle two.
+  const Delivery& Median() const {
+    std::vector<const Delivery*> sorted;
+    for (const Delivery& d : deliveries) sorted.push_back(&d);
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->seconds < b->seconds; });
+    return *sorted[sorted.size() / 2];
+  }
+  // What went wrong in all of them together.
+  Faults AllFaults(const std::u32string& input) const {
+    Faults all;
+    for (const Delivery& d : deliveries) {
+      const Faults f = Compare(input, d.produced);
+      all.lost += f.lost;
+      all.reordered += f.reordered;
+      all.extra += f.extra;
+      if (all.missing.size() < 12) all.missing += f.missing;
+    }
+    return all;
+  }
+  bool AnyEmpty() const {
+    return std::any_of(deliveries.begin(), deliveries.end(), [](const Delivery& d) { return d.produced.empty(); });
+  }
+};
+
 std::optional<double> xdotoolRate;  // characters per second, the latest yardstick run
 std::optional<double> unpacedRate;  // the same for our keyboard with no pace
-std::optional<double> burstRate;    // XTest driven directly, as fast as the connection goes
 
-// Counters and a summary line for one typing run; its rate, or nothing when no key arrived.
+// How a case stands against the raw burst.
+enum class AgainstBurst {
+  kYardstick,    // it is the burst
+  kGoal,         // at full speed: held to the goal
+  kInformation,  // at a fixed pace, slow by design: shown, not held to the goal
+};
+
+// Counters and a summary line for one typing case; its (median) rate, or nothing when a
+// delivery brought no key at all.
+// `bursts`: the burst's deliveries timed in turn with these, one before each.
 std::optional<double> Report(benchmark::State& state, const char* name, const std::u32string& input,
-                             const Delivery& d, bool burst = false, bool againstBurst = true) {
-  if (d.produced.empty()) return std::nullopt;
-  const Faults f = Compare(input, d.produced);
-  const double rate = static_cast<double>(input.size()) / d.seconds;
-  state.SetIterationTime(d.seconds);
+                             const Rounds& rounds, AgainstBurst against, const Rounds* bursts = nullptr) {
+  if (rounds.deliveries.empty() || rounds.AnyEmpty()) return std::nullopt;
+  const Faults f = rounds.AllFaults(input);
+  const double inputSize = static_cast<double>(input.size());
+  const Delivery& median = rounds.Median();
+  const double rate = inputSize / median.seconds;
+  state.SetIterationTime(median.seconds);
   state.counters["chars_per_s"] = rate;
   state.counters["lost"] = static_cast<double>(f.lost);
   state.counters["reordered"] = static_cast<double>(f.reordered);
   state.counters["extra"] = static_cast<double>(f.extra);
   std::string line = Format("%-26s %6.0f chars/s in %6.3f s, lost %zu, reordered %zu, extra %zu", name, rate,
-                            d.seconds, f.lost, f.reordered, f.extra);
+                            median.seconds, f.lost, f.reordered, f.extra);
+  if (rounds.deliveries.size() > 1) {
+    double fastest = 0, slowest = 0;
+    for (const Delivery& d : rounds.deliveries) {
+      const double r = inputSize / d.seconds;
+      fastest = std::max(fastest, r);
+      slowest = slowest == 0 ? r : std::min(slowest, r);
+    }
+    line += Format(" (median of %zu, %.0f to %.0f)", rounds.deliveries.size(), slowest, fastest);
+  }
   if (!f.missing.empty()) line += " (missing: " + Utf8(f.missing.substr(0, 12)) + ")";
-  if (!xdotoolRate) {
+  if (against == AgainstBurst::kInformation) {
+    Note(line + ", a fixed pace: for information, held to no goal");
+  } else if (!xdotoolRate) {
     Note(line + ", the yardstick");
   } else {
     const double ratio = rate / *xdotoolRate;
@@ -307,12 +364,24 @@ std::optional<double> Report(benchmark::State& state, const char* name, const st
                        kRateGoal) +
          (ratio >= kRateGoal && f.None() ? "met" : "NOT MET"));
   }
-  if (burstRate && !burst && againstBurst) {
-    const double ratio = rate / *burstRate;
+  if (bursts && bursts->deliveries.size() == rounds.deliveries.size() && !bursts->AnyEmpty() &&
+      against == AgainstBurst::kGoal) {
+    // Each delivery against the burst just before it, so that a change of load between rounds
+    // falls on both sides of a ratio alike; the median of those ratios counts.
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < rounds.deliveries.size(); ++i)
+      ratios.push_back(bursts->deliveries[i].seconds / rounds.deliveries[i].seconds);
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[ratios.size() / 2];
+    const double burstRate = inputSize / bursts->Median().seconds;
+    const bool met = ratio >= kwimp::bench::kTypingVsBurst && f.None();
+    Note(Format("  %.2fx the raw XTest burst (median %.0f chars/s), timed in turn with it: goal (%.1fx, nothing "
+                "lost or reordered) ",
+                std::floor(ratio * 100) / 100, burstRate, kwimp::bench::kTypingVsBurst) +
+         (met ? "met" : "NOT MET"));
     kwimp::bench::ReportRow(std::string("typing: ") + name, Format("%.0f chars/s, lost %zu", rate, f.lost),
-                            Format("raw XTest burst %.0f chars/s", *burstRate), ratio,
-                            Format(">= %.1fx, 0 lost", kwimp::bench::kTypingVsBurst),
-                            ratio >= kwimp::bench::kTypingVsBurst && f.None());
+                            Format("raw XTest burst %.0f chars/s", burstRate), ratio,
+                            Format(">= %.1fx, 0 lost", kwimp::bench::kTypingVsBurst), met);
   }
   return rate;
 }
@@ -323,11 +392,12 @@ void BM_TypeXdotool(benchmark::State& state) {
   const std::u32string text = MixedText();
   for (auto _ : state) {
     ChildProcess xdotool;
-    const Delivery d = TimeDelivery(*desktop, text.size(), [&] {
+    Rounds rounds;
+    rounds.deliveries.push_back(TimeDelivery(*desktop, text.size(), [&] {
       xdotool = ChildProcess({"xdotool", "type", "--delay", "0", "--", Utf8(text)});
-    });
+    }));
     xdotoolRate.reset();
-    xdotoolRate = Report(state, "xdotool type --delay 0", text, d);
+    xdotoolRate = Report(state, "xdotool type --delay 0", text, rounds, AgainstBurst::kYardstick);
     if (!xdotoolRate) {
       state.SkipWithError("xdotool typed nothing (is it installed?)");
       break;
@@ -337,22 +407,29 @@ void BM_TypeXdotool(benchmark::State& state) {
 BENCHMARK(BM_TypeXdotool)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The yardstick for our keyboard: the same text through XTest with no checks, no pace and one
-// flush. Characters the layout lacks get spare keycodes before the clock starts.
+// flush. Characters the layout lacks get spare keycodes before the clock starts. Appends one
+// delivery; false without a connection to the server.
+bool TypeBurst(const Desktop& desktop, const std::u32string& text, Rounds& rounds) {
+  kwimp::bench::XTestBurst burst(desktop.Display(), Utf8(text));
+  if (!burst.Ready()) return false;
+  std::this_thread::sleep_for(200ms);  // the stand-in reads the new mapping before the keys
+  rounds.deliveries.push_back(TimeDelivery(desktop, text.size(), [&] { burst.Type(); }));
+  return true;
+}
+
 void BM_TypeXTestBurst(benchmark::State& state) {
   Desktop* desktop = ReadyDesktop(state);
   if (!desktop) return;
   const std::u32string text = MixedText();
   for (auto _ : state) {
-    kwimp::bench::XTestBurst burst(desktop->Display(), Utf8(text));
-    if (!burst.Ready()) {
+    Rounds rounds;
+    for (int round = 0; round < kRounds && TypeBurst(*desktop, text, rounds); ++round) {
+    }
+    if (rounds.deliveries.empty()) {
       state.SkipWithError("no connection to the private X server");
       break;
     }
-    std::this_thread::sleep_for(200ms);  // the stand-in reads the new mapping before the keys
-    const Delivery delivery = TimeDelivery(*desktop, text.size(), [&] { burst.Type(); });
-    burstRate.reset();
-    burstRate = Report(state, "raw XTest burst", text, delivery, true);
-    if (!burstRate) {
+    if (!Report(state, "raw XTest burst", text, rounds, AgainstBurst::kYardstick)) {
       state.SkipWithError("the burst typed nothing");
       break;
     }
@@ -360,35 +437,48 @@ void BM_TypeXTestBurst(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeXTestBurst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// `pace` empty: the keyboard's own default. `tied`: the keys are for the stand-in IDE, as the
-// palette's are, so the keyboard checks the focus before each key.
+// `pace` empty: the keyboard's own default, which is full speed for a native X program such as
+// the stand-in and one key per 10 ms for a program under Wine. `tied`: the keys are for the
+// stand-in IDE, as the palette's are, so the keyboard checks the focus on the way.
 void BM_TypeX11Keyboard(benchmark::State& state, std::optional<std::chrono::microseconds> pace, const char* name,
                         bool tied) {
   Desktop* desktop = ReadyDesktop(state);
   if (!desktop) return;
   const std::u32string text = MixedText();
   const bool unpaced = pace == std::chrono::microseconds{0};
+  // A fixed pace is slow by design, and one delivery of it takes long enough to be steady.
+  const bool fixedPace = pace && pace->count() > 0;
   for (auto _ : state) {
-    const auto keyboard = pace ? std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display(), *pace)
-                               : std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display());
-    if (!keyboard->Available()) {
+    // At full speed every delivery follows one of the burst, so that both meet the same load.
+    Rounds rounds, bursts;
+    for (int round = 0; round < (fixedPace ? 1 : kRounds); ++round) {
+      if (!fixedPace && !TypeBurst(*desktop, text, bursts)) break;
+      const auto keyboard = pace ? std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display(), *pace)
+                                 : std::make_unique<kwimp::x11::X11Keyboard>(desktop->Display());
+      if (!keyboard->Available()) break;
+      if (tied) keyboard->SetTarget(desktop->Ide());
+      rounds.deliveries.push_back(
+          TimeDelivery(*desktop, text.size(), [&] { keyboard->InjectText(Utf8(text)); }));
+      // The next delivery starts with the spare keycodes given back.
+      keyboard->Await(10s);
+    }
+    if (rounds.deliveries.empty()) {
       state.SkipWithError("no XTest on the private X server");
       break;
     }
-    if (tied) keyboard->SetTarget(desktop->Ide());
-    const Delivery d = TimeDelivery(*desktop, text.size(), [&] { keyboard->InjectText(Utf8(text)); });
-    // The next case starts with the spare keycodes given back.
-    keyboard->Await(10s);
-    // A fixed pace is slow by design; only the full-speed cases are held against the burst.
-    const bool fixedPace = pace && pace->count() > 0;
-    const auto rate = Report(state, name, text, d, false, !fixedPace);
+    const auto rate = Report(state, name, text, rounds,
+                             fixedPace ? AgainstBurst::kInformation : AgainstBurst::kGoal, &bursts);
     if (!rate) {
       state.SkipWithError("nothing arrived");
       break;
     }
     if (unpaced) unpacedRate = rate;
-    if (!unpaced && unpacedRate && *rate < 0.8 * *unpacedRate)
-      Note(Format("  The pace holds it back: with no pace the same keyboard typed %.0f chars/s.", *unpacedRate));
+    // Untied, the default pace differs from none only by a look at the focus window's class
+    // when a run begins: a gap between the two is the machine's noise, not worth a line.
+    if ((fixedPace || tied) && unpacedRate && *rate < 0.8 * *unpacedRate)
+      Note(Format(fixedPace ? "  The pace holds it back: with no pace the same keyboard typed %.0f chars/s."
+                            : "  The focus check holds it back: untied, with no pace, the keyboard typed %.0f chars/s.",
+                  *unpacedRate));
   }
 }
 BENCHMARK_CAPTURE(BM_TypeX11Keyboard, zero_pace, std::chrono::microseconds{0}, "X11Keyboard, no pace", false)

@@ -1,12 +1,17 @@
 #include "platform/x11/x11_keyboard.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/sync.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -34,11 +39,22 @@ struct Stroke {
 // that look the mapping up late still read the right one.
 constexpr std::chrono::milliseconds kRemapLinger{100};
 constexpr std::chrono::milliseconds kRemapSettle{20};
-constexpr unsigned kHeldCheckEvery = 64;
-// At full speed the focus check (three round trips) would cost more than the keys themselves:
-// it is made before the first key of a run and then every so many keys, a few milliseconds
-// apart. At a pace it is made before every key.
+// Asking which keys the user holds waits until the server has taken every key sent before:
+// at full speed a check every 64 keys cost a quarter of the rate. The user's hands are slow
+// next to that, so a run asks before its first key and then every so many keys.
+constexpr unsigned kHeldCheckEvery = 256;
+// At a pace the focus is asked before every key. At full speed a question to the server would
+// cost more than the keys themselves, and even one that only waits for the server to catch up
+// with the keys sent (every 16 keys: 0.7x a raw burst's rate) holds the keys back: instead the
+// keyboard's own connection watches the focus window for focus events, and every so many keys
+// sends itself a marker behind them. Events come back in order, so a marker that returns with
+// no focus event before it shows that every key before it reached the window the focus was
+// on. No more than kMarkersAhead markers are on their way at a time; a switch is therefore seen
+// before more than (kMarkersAhead + 1) * kTargetCheckEvery keys have been taken after it.
 constexpr unsigned kTargetCheckEvery = 16;
+constexpr unsigned long kMarkersAhead = 3;
+constexpr std::chrono::milliseconds kMarkerWait{2000};
+static_assert((kMarkersAhead + 1) * kTargetCheckEvery <= X11Keyboard::kMostKeysPastASwitch);
 
 }  // namespace
 
@@ -57,11 +73,22 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   std::size_t nextSpare = 0;
   std::map<int, Keysym> remapped;  // spare keycode -> character it types now
   std::vector<int> pressed;        // keycodes we hold down at this moment
+  std::vector<int> heldModifiers;  // the user's, found by the last check, released with the next stroke
   bool capsWasLocked = false;
   bool numLock = false;
   unsigned numLockMask = 0;
   unsigned keysSinceHeldCheck = 0;
   unsigned keysSinceTargetCheck = 0;
+
+  // The focus watch at full speed (see kMarkersAhead).
+  Window watched = 0;       // the focus window the last full check found in the target's application
+  window_system::WindowHandle watchedFor = window_system::kNoWindow;  // that target
+  bool focusMoved = false;  // a focus event on `watched` has come since
+  Window markerWindow = 0;  // our own, never mapped: markers are client messages to it
+  unsigned long markersSent = 0;
+  unsigned long markersBack = 0;
+  bool markersLost = false;
+  std::optional<XSyncCounter> idleCounter;  // looked up once; 0: the server has none
 
   // Null without an X server: keys are then dropped. Last: its worker uses the members above.
   std::unique_ptr<keyboard::DeliveryQueue<Stroke>> delivery;
@@ -76,15 +103,112 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   }
 
   // The keys let through by the last check leave before the next check is made, so none is sent
-  // later than kTargetCheckEvery keys after the check that allowed it.
+  // later than kTargetCheckEvery keys after the check that allowed it. The question for held
+  // keys comes before the focus check, so that at a pace nothing waits for the server between
+  // the check and the key it lets through.
   bool CheckDue() override {
+    // At full speed a run of keys asks every so often instead of before each key.
+    if (interval.count() > 0 || keysSinceHeldCheck++ % kHeldCheckEvery == 0) ReadHeldModifiers();
     const bool check = interval.count() > 0 || keysSinceTargetCheck++ % kTargetCheckEvery == 0;
     if (check) XFlush(d());
     return check;
   }
 
   bool TargetInFront(window_system::WindowHandle target) override {
-    return windows && window_system::BelongsToTarget(*windows, windows->FocusedTopLevelAgain(), target);
+    if (!windows) return false;
+    if (interval.count() == 0 && !markersLost && watched != 0 && watchedFor == target) {
+      SendMarker();
+      TakeEvents();
+      if (!focusMoved) return true;
+    }
+    return FullTargetCheck(target);
+  }
+
+  // Asks the server where the focus is; at full speed also starts watching that window, so that
+  // the next checks need not ask.
+  bool FullTargetCheck(window_system::WindowHandle target) {
+    Unwatch();
+    if (interval.count() == 0 && !markersLost) Watch(target);
+    const bool inFront = window_system::BelongsToTarget(*windows, windows->FocusedTopLevelAgain(), target);
+    if (!inFront) Unwatch();
+    return inFront;
+  }
+
+  Window FocusWindow() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d(), &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+  }
+
+  // Asking for the focus again after selecting its window's events makes sure the selection
+  // was in place: a change after the second answer comes as an event, one before it shows as a
+  // different answer. The window system's check reads the focus later still; if it sees
+  // another window than the watched one, the event for that change is already on its way.
+  void Watch(window_system::WindowHandle target) {
+    const Window focus = FocusWindow();
+    if (focus == 0) return;
+    XSelectInput(d(), focus, FocusChangeMask);
+    if (FocusWindow() != focus) {
+      XSelectInput(d(), focus, NoEventMask);
+      return;
+    }
+    watched = focus;
+    watchedFor = target;
+    focusMoved = false;
+  }
+
+  void Unwatch() {
+    // A window gone in the meantime makes the request fail, which the connection's error
+    // handler ignores.
+    if (watched != 0) XSelectInput(d(), watched, NoEventMask);
+    watched = 0;
+    watchedFor = window_system::kNoWindow;
+    focusMoved = false;
+  }
+
+  // Whether the connection has something to read within `timeout`.
+  bool AwaitInput(std::chrono::milliseconds timeout) const {
+    pollfd connection{ConnectionNumber(d()), POLLIN, 0};
+    return poll(&connection, 1, static_cast<int>(timeout.count())) > 0;
+  }
+
+  void SendMarker() {
+    if (markerWindow == 0) {
+      XSetWindowAttributes attributes{};
+      markerWindow = XCreateWindow(d(), DefaultRootWindow(d()), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                                   &attributes);
+    }
+    XEvent marker{};
+    marker.xclient.type = ClientMessage;
+    marker.xclient.window = markerWindow;
+    marker.xclient.message_type = XA_INTEGER;
+    marker.xclient.format = 32;
+    marker.xclient.data.l[0] = static_cast<long>(++markersSent);
+    // With no event mask, the event goes to the window's creator: this connection.
+    XSendEvent(d(), markerWindow, False, NoEventMask, &marker);
+    XFlush(d());
+  }
+
+  // Reads what has come without waiting, and waits only while more than kMarkersAhead markers
+  // are on their way. Other events (the keyboard mapping's changes reach every client) are
+  // dropped. Markers that do not come back (the server refused our window) end the watch: the
+  // focus is then asked before every batch of keys, as at its first check.
+  void TakeEvents() {
+    while (XEventsQueued(d(), QueuedAfterReading) > 0 || markersSent - markersBack > kMarkersAhead) {
+      if (XEventsQueued(d(), QueuedAfterReading) == 0 && !AwaitInput(kMarkerWait)) {
+        markersLost = true;
+        focusMoved = true;
+        return;
+      }
+      XEvent event;
+      XNextEvent(d(), &event);
+      if (event.type == ClientMessage && event.xclient.window == markerWindow) {
+        markersBack = static_cast<unsigned long>(event.xclient.data.l[0]);
+      } else if ((event.type == FocusOut || event.type == FocusIn) && event.xfocus.window == watched) {
+        focusMoved = true;
+      }
+    }
   }
 
   // The pace belongs to the window that gets the keys, which may have come to the front only now.
@@ -122,7 +246,9 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
 
   void BeginDeliveries(const std::vector<Keysym>& upcoming) {
     if (windows) windows->ForgetFocus();
+    Unwatch();
     keysSinceHeldCheck = 0;
+    heldModifiers.clear();
     keysSinceTargetCheck = 0;
     ChoosePace();
     ReadMapping();
@@ -139,6 +265,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   }
 
   void EndDeliveries() {
+    Unwatch();
     ReleasePressed();
     if (capsWasLocked) XkbLockModifiers(d(), XkbUseCoreKbd, LockMask, LockMask);
     capsWasLocked = false;
@@ -186,12 +313,20 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
     return mask;
   }
 
-  // Modifier keys the user still holds would turn the text into shortcuts.
-  void ReleaseHeldModifiers() {
+  // Modifier keys the user still holds would turn the text into shortcuts: they are read before
+  // the focus check and released with the next stroke, so the release too goes only to the
+  // target.
+  void ReadHeldModifiers() {
     char keys[32] = {};
     XQueryKeymap(d(), keys);
+    heldModifiers.clear();
     for (int keycode : modifierKeycodes)
-      if (keys[keycode / 8] & (1 << (keycode % 8))) XTestFakeKeyEvent(d(), keycode, False, CurrentTime);
+      if (keys[keycode / 8] & (1 << (keycode % 8))) heldModifiers.push_back(keycode);
+  }
+
+  void ReleaseHeldModifiers() {
+    for (int keycode : heldModifiers) XTestFakeKeyEvent(d(), keycode, False, CurrentTime);
+    heldModifiers.clear();
   }
 
   int KeycodeFor(Keysym keysym) const {
@@ -209,11 +344,15 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
       if (nextSpare >= spares.size()) break;
       if (ChooseKey(mapping, keysym, numLock)) continue;
       if (std::any_of(remapped.begin(), remapped.end(), [&](const auto& e) { return e.second == keysym; })) continue;
-      // As for one character: what the last run sent, its spare keycodes given back included,
-      // is read before the mapping changes again.
+      // As for one character: the keys sent before (the last run's, its spare keycodes given
+      // back included, or the user's own) are read before the mapping changes again. Without
+      // this wait a program that is just looking the mapping up can miss the change and read
+      // the new characters as keys without symbols (seen with the stand-in, 2 runs in 60). Only
+      // what is left of it since the server last took input is waited for.
       if (!changed) {
         XSync(d(), False);
-        std::this_thread::sleep_for(kRemapSettle);
+        const auto since = SinceLastInput();
+        if (since < kRemapSettle) std::this_thread::sleep_for(kRemapSettle - since);
       }
       const int keycode = spares[nextSpare++];
       KeySym syms[2] = {keysym, keysym};
@@ -223,6 +362,26 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
       changed = true;
     }
     if (changed) XSync(d(), False);
+  }
+
+  // How long ago the server last took input from any device, its own keys included (the SYNC
+  // extension's IDLETIME counter); zero when it cannot tell, so that the caller waits in full.
+  std::chrono::milliseconds SinceLastInput() {
+    if (!idleCounter) {
+      idleCounter = 0;
+      int event = 0, error = 0, major = 0, minor = 0, count = 0;
+      if (XSyncQueryExtension(d(), &event, &error) && XSyncInitialize(d(), &major, &minor)) {
+        if (XSyncSystemCounter* counters = XSyncListSystemCounters(d(), &count)) {
+          for (int i = 0; i < count; ++i)
+            if (counters[i].name && std::string_view(counters[i].name) == "IDLETIME") idleCounter = counters[i].counter;
+          XSyncFreeSystemCounterList(counters);
+        }
+      }
+    }
+    XSyncValue value;
+    if (*idleCounter == 0 || !XSyncQueryCounter(d(), *idleCounter, &value)) return {};
+    return std::chrono::milliseconds((static_cast<std::int64_t>(XSyncValueHigh32(value)) << 32) |
+                                     XSyncValueLow32(value));
   }
 
   // A spare keycode made to type a character the layout lacks. Spares are used in turn so that
@@ -275,9 +434,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   }
 
   void Deliver(const Stroke& stroke) override {
-    // Asking the server which keys the user holds costs a round trip; at full speed a run of
-    // keys asks every so often instead of before each key.
-    if (interval.count() > 0 || keysSinceHeldCheck++ % kHeldCheckEvery == 0) ReleaseHeldModifiers();
+    ReleaseHeldModifiers();
     if (stroke.mouse) {
       if (PressModifiers(stroke.modifiers & keyboard::kShift, stroke.modifiers)) {
         for (int i = 0; i < stroke.mouse->clicks; ++i) {

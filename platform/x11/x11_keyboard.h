@@ -1,7 +1,8 @@
 #pragma once
 // Keystroke injection on X11 through XTest. The calling thread only queues; a worker with X
 // connections of its own delivers the keys in order, paced, to the window with the focus, and
-// checks before each key that the focus is still on the target's application.
+// checks that the focus is still on the target's application: at a pace before each key, at
+// full speed by watching the focus window, so that a switch stops the keys within a bound.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ class X11Keyboard final : public keyboard::Keyboard {
   static constexpr std::chrono::microseconds kWineKeyInterval{10000};
   static constexpr std::chrono::microseconds kNativeKeyInterval{0};
   static constexpr std::chrono::microseconds kFollowTarget{-1};
+  // At full speed, keys tied to a target are not held back for a look at the focus before each
+  // one; when the user turns to another window, at most this many of them still reach it.
+  static constexpr unsigned kMostKeysPastASwitch = 64;
 
   // `keyInterval` fixes the pace for every window; kFollowTarget chooses it by the target.
   explicit X11Keyboard(const std::string& displayName = {},

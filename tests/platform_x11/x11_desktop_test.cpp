@@ -290,6 +290,31 @@ TEST_F(X11Typing, KeysForATargetWaitForItAndAreRefusedInAnyOtherWindow) {
   EXPECT_EQ(KeyLines(otherLog), std::vector<std::string>{});
 }
 
+// At full speed the focus is not asked before every key, yet a switch to another window stops
+// the keys within kMostKeysPastASwitch: the IDE keeps a beginning of the text, the other window
+// gets no more than that many keys, and the rest is refused.
+TEST_F(X11Typing, AtFullSpeedASwitchStopsTheKeysWithinTheirBound) {
+  ChildProcess otherProcess;
+  const std::string otherLog = dir.File("other.log");
+  const WindowHandle other = StartIde(otherProcess, {"--title", "Another program", "--log", otherLog});
+  ASSERT_NE(other, kNoWindow);
+  ASSERT_NO_FATAL_FAILURE(FocusOn(ide));
+  std::string text;
+  while (text.size() < 40000) text += "0123456789";
+  X11Keyboard keyboard(session->Display(), X11Keyboard::kNativeKeyInterval);
+  keyboard.SetTarget(ide);
+  keyboard.InjectText(text);
+  ASSERT_TRUE(Eventually([&] { return KeyLines(log).size() >= 100; }));
+  ASSERT_NO_FATAL_FAILURE(FocusOn(other));
+  EXPECT_EQ(keyboard.Await(std::chrono::seconds(20)), keyboard::Delivery::kRefused);
+
+  std::string typed;
+  for (const std::string& line : KeyLines(log)) typed += line.substr(0, 1);
+  EXPECT_LT(typed.size(), text.size() - X11Keyboard::kMostKeysPastASwitch) << "the switch came too late";
+  EXPECT_TRUE(text.starts_with(typed)) << "the IDE got keys out of order";
+  EXPECT_LE(KeyLines(otherLog).size(), X11Keyboard::kMostKeysPastASwitch);
+}
+
 // Dropped keys do not arrive; the keyboard types again afterwards.
 TEST_F(X11Typing, DropPendingStopsTheKeysOnTheirWay) {
   X11Keyboard keyboard(session->Display(), X11Keyboard::kWineKeyInterval);
