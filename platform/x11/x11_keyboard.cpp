@@ -52,7 +52,7 @@ constexpr unsigned kHeldCheckEvery = 256;
 // on. No more than kMarkersAhead markers are on their way at a time; a switch is therefore seen
 // before more than (kMarkersAhead + 1) * kTargetCheckEvery keys have been taken after it.
 constexpr unsigned kTargetCheckEvery = 16;
-constexpr unsigned long kMarkersAhead = 3;
+constexpr unsigned long kMarkersAhead = 1;
 constexpr std::chrono::milliseconds kMarkerWait{2000};
 static_assert((kMarkersAhead + 1) * kTargetCheckEvery <= X11Keyboard::kMostKeysPastASwitch);
 

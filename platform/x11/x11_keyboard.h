@@ -22,7 +22,7 @@ class X11Keyboard final : public keyboard::Keyboard {
   static constexpr std::chrono::microseconds kFollowTarget{-1};
   // At full speed, keys tied to a target are not held back for a look at the focus before each
   // one; when the user turns to another window, at most this many of them still reach it.
-  static constexpr unsigned kMostKeysPastASwitch = 64;
+  static constexpr unsigned kMostKeysPastASwitch = 32;
 
   // `keyInterval` fixes the pace for every window; kFollowTarget chooses it by the target.
   explicit X11Keyboard(const std::string& displayName = {},

@@ -341,7 +341,6 @@ TEST_F(WineProgram, TypesEveryMacroOfTheSuppliedLibraryAsItIsLaidOut) {
   StartIde(kDocuments[0].file);
   const WindowHandle palette = StartPalette(Library("resources/library"));
   ASSERT_NE(palette, window_system::kNoWindow);
-  ASSERT_EQ(ToggleExpandAll(palette), 0);
   std::set<std::string> typed;
   for (const Document& d : kDocuments) {
     SCOPED_TRACE(d.file);
@@ -349,6 +348,13 @@ TEST_F(WineProgram, TypesEveryMacroOfTheSuppliedLibraryAsItIsLaidOut) {
     // The tree is the kind's once the title names it.
     ASSERT_NE(FindTitled("Kwimp on " + d.kindName + " !", 15s), window_system::kNoWindow);
     std::this_thread::sleep_for(500ms);
+    // Branches new to this kind's tree keep their own state: everything is expanded again.
+    if (&d != &kDocuments[0]) {
+      ASSERT_EQ(ToggleExpandAll(palette), 0);
+      std::this_thread::sleep_for(300ms);
+    }
+    ASSERT_EQ(ToggleExpandAll(palette), 0);
+    std::this_thread::sleep_for(300ms);
     const auto rows = RowsOfKind(macros, d.kind);
     ASSERT_FALSE(rows.empty());
     for (const auto& macro : macros) {
