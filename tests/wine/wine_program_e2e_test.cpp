@@ -71,6 +71,9 @@ class WineProgram : public ::testing::Test {
   static void SetUpTestSuite() {
     sessionDir = new TempDir();
     if (program().empty() || standIn().empty()) return;
+    // The stand-in takes its C++ runtime DLLs from the program's folder, which has the same ones.
+    std::filesystem::create_directories(Session());
+    TempDir::Write(Session() + "/dll-folders", WindowsName(std::filesystem::path(program()).parent_path()) + "\n");
     startError = Shell(std::string(KWIMP_SOURCE_DIR) + "/scripts/wine-session start " + Quote(Session()) +
                        " --window-manager") == 0
                      ? ""
