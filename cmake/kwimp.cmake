@@ -27,8 +27,15 @@ function(kwimp_test name)
       set(labels unit)
     endif()
   endif()
+  # Widgets on Windows are tested on the system's own platform, whose frames and controls are
+  # what matters there; elsewhere offscreen, which needs no display.
+  if(WIN32)
+    set(platform windows)
+  else()
+    set(platform offscreen)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};${T_ENV}")
   if(WIN32)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_session)
   endif()
