@@ -14,6 +14,7 @@
 #include "platform/conversation.h"
 #include "platform/file_name.h"
 #include "tests/cli/run_cli.h"
+#include "tests/app/wait_until_offered.h"
 #include "tests/support/temp_dir.h"
 #include "tests/win32/fakeide/stand_in_process.h"
 
@@ -69,15 +70,6 @@ class Process {
   HANDLE handle_ = nullptr;
   DWORD id_ = 0;
 };
-
-bool WaitUntilOffered(const std::string& program, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (conversation::IsOffered(InstanceServiceName(program))) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
-}
 
 TEST(InstanceHandover, SecondStartHandsOverCopyElsewhereRunsOnItsOwn) {
   kwimp::testing::TempDir dir;
