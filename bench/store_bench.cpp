@@ -4,7 +4,8 @@
 // - Name order with one keyed link lookup per macro (whether it qualifies for the current kind),
 //   in records per second next to a plain SELECT over the same table, read through sqlite3 on
 //   the same file in the same run, both with a warm page cache. Goal (bench/goals.h): within 2x
-//   of the plain select ("x_plain") at every size, which also makes the pass linear.
+//   of the plain select ("x_plain") at every size, which also makes the pass linear. The pass
+//   alone is shown beside it ("without_lookups_x_plain"), so that the share of each is seen.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -157,9 +158,18 @@ void BM_NameOrderPassWithLinkLookups(benchmark::State& state) {
   const double passRate = static_cast<double>(state.iterations()) * count / seconds;
   const double plainRate = PlainSelectRate(store.PathOf(File::Macro), count);
   if (plainRate == 0) state.SkipWithError("the plain select did not read every record");
+  // The same pass without the lookups, to tell the two costs apart.
+  double bare = 0;
+  long bareRecords = 0;
+  while (bare < 0.2) {
+    const auto t = Clock::now();
+    bareRecords += Pass(store, false);
+    bare += Seconds(Clock::now() - t);
+  }
   state.counters["records_per_s"] = passRate;
   state.counters["plain_select_per_s"] = plainRate;
   state.counters["x_plain"] = plainRate / passRate;
+  state.counters["without_lookups_x_plain"] = plainRate / (static_cast<double>(bareRecords) / bare);
   const double ratio = plainRate / passRate;
   kwimp::bench::ReportRow("name-order pass + link lookups, " + std::to_string(count) + " macros",
                           kwimp::bench::Fixed(passRate / 1000, "k rec/s", 0),

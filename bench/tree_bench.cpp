@@ -99,12 +99,15 @@ void BM_RebuildTreeFromStore(benchmark::State& state) {
   }
   const double rebuild = std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
   state.SetComplexityN(state.range(0));
-  // The yardstick: the pass over the name key alone, which any rebuild makes.
+  // The yardstick: the pass over the name key alone, which any rebuild makes, over as many rounds
+  // as the rebuild had, so that one slow moment of a busy machine does not decide the ratio.
   const auto passStart = Clock::now();
   kwimp::store::ListView view(store, kwimp::store::Key::McrKeyName);
-  view.Open();
-  while (view.ReadNext() == kwimp::store::kNoError) benchmark::DoNotOptimize(store.Macro().id);
-  const double pass = std::chrono::duration<double>(Clock::now() - passStart).count();
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+    view.Open();
+    while (view.ReadNext() == kwimp::store::kNoError) benchmark::DoNotOptimize(store.Macro().id);
+  }
+  const double pass = std::chrono::duration<double>(Clock::now() - passStart).count() / static_cast<double>(state.iterations());
   const int n = static_cast<int>(state.range(0));
   const double goal = n >= 100000 ? kwimp::bench::kTreeRebuild100kMillis : kwimp::bench::kTreeRebuild10kMillis;
   if (n == 10000 || n == 100000)

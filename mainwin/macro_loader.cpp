@@ -1,6 +1,7 @@
 #include "mainwin/macro_loader.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "platform/text.h"
 #include "store/errors.h"
@@ -12,14 +13,15 @@ using store::File;
 using store::Key;
 
 // The macros linked to the kind, read in one pass over the kind's links: a keyed lookup per
-// macro would cost a query each, which a large library notices on every rebuild.
-std::unordered_set<int> MacrosOfKind(store::Store& s, int kindId) {
-  std::unordered_set<int> ids;
+// macro would cost a query each, which a large library notices on every rebuild. The key is
+// (kind, macro), so the ids come in ascending order, ready for a binary search.
+std::vector<int> MacrosOfKind(store::Store& s, int kindId) {
+  std::vector<int> ids;
   s.MacroKind().kindId = kindId;
   store::ClearToLowest(s.MacroKind().macroId);
   if (s.SetAtKey(Key::KindMacroKey) != store::kNoError) return ids;
   while (s.ReadNext(File::MacroKind) == store::kNoError && s.MacroKind().kindId == kindId)
-    ids.insert(s.MacroKind().macroId);
+    ids.push_back(s.MacroKind().macroId);
   s.ReleaseCursors();
   return ids;
 }
@@ -30,18 +32,20 @@ LoadOutcome LoadMacroRows(store::Session& session, MacroTreeState& tree, int cur
                           const ExpandFn& expand) {
   store::Store& s = session.store;
   tree.RememberedName = s.Macro().name;
-  tree.rows.clear();
   std::vector<ListedMacro> listed;
+  listed.reserve(tree.rows.size());  // the library rarely changes size between rebuilds
+  tree.rows.clear();
   const auto linked = MacrosOfKind(s, currentKindId);
   store::ListView view(s, Key::McrKeyName);
   if (view.Open() != store::kNoError) session.warnings.StandardWarning(36, s.FileName(File::Macro));
   int code = store::kNoError;
   while ((code = view.ReadNext()) == store::kNoError) {
-    const bool qualifies = linked.count(s.Macro().id) > 0;
+    const bool qualifies = std::binary_search(linked.begin(), linked.end(), s.Macro().id);
     if (!qualifies && !tree.ShowFullList) continue;
-    const std::string name = text::Cut(expand ? expand(s.Macro().name) : s.Macro().name, kTreeNameWidth);
+    std::string name = expand ? expand(s.Macro().name) : s.Macro().name;
+    text::CutInPlace(name, kTreeNameWidth);
     s.Macro().name = name;
-    listed.push_back({name, qualifies, s.Macro().desc, view.Position()});
+    listed.push_back({std::move(name), qualifies, s.Macro().desc, view.Position()});
   }
   if (code != store::kRecordNotAvailable && code != store::kFileNotOpen) {
     session.warnings.StandardWarning(35, s.FileName(File::Macro));

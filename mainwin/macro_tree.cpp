@@ -18,10 +18,12 @@ bool PaddedLessRow(const MacroTreeRow& a, const MacroTreeRow& b) {
   return text::ComparePadded(a.Name, b.Name) < 0;
 }
 
-std::string LastSegment(const std::string& name) {
+// In place, so that no row of a large tree needs a new string for its shown name.
+void KeepLastSegment(std::string& name) {
   const auto slash = name.rfind('/');
-  if (slash == std::string::npos) return name;
-  return std::string(text::TrimLeft(std::string_view(name).substr(slash + 1)));
+  if (slash == std::string::npos) return;
+  const std::string_view last = text::TrimLeft(std::string_view(name).substr(slash + 1));
+  name.erase(0, name.size() - last.size());
 }
 
 void SetMemory(ExpansionMemory& memory, const std::string& path, int level) {
@@ -51,14 +53,14 @@ std::vector<MacroTreeRow> MacroRows(std::vector<ListedMacro> macros) {
   std::vector<MacroTreeRow> rows;
   rows.reserve(macros.size());
   for (auto& m : macros) {
-    MacroTreeRow row;
-    row.Name = text::Cut(m.expandedName, kTreeNameWidth);
-    row.FullName = row.Name;
+    MacroTreeRow& row = rows.emplace_back();
+    row.FullName = std::move(m.expandedName);
+    text::CutInPlace(row.FullName, kTreeNameWidth);
+    row.Name = row.FullName;
     row.Qualifies = m.qualifies;
     row.Description = std::move(m.description);
     row.RecordPosition = std::move(m.recordPosition);
     SetRowColors(row);
-    rows.push_back(std::move(row));
   }
   // Rows come from a pass in name order, which is case-insensitive; the tree's order is by
   // bytes. Most libraries give the same order either way, so one look spares the sort.
@@ -122,7 +124,7 @@ void BuildTree(std::vector<MacroTreeRow>& rows, ExpansionMemory& memory) {
     rows = std::move(merged);
   }
   for (auto& r : rows) {
-    r.Name = LastSegment(r.Name);
+    KeepLastSegment(r.Name);
     SetRowColors(r);
   }
 }

@@ -367,7 +367,7 @@ void Main::ReturnForegroundAfterOwnWindow() {
 }
 
 void Main::PassActivationToTarget() {
-  if (std::chrono::steady_clock::now() >= returnForegroundUntil_ || queue_->Empty() || ModalWindowOpen()) return;
+  if (std::chrono::steady_clock::now() >= returnForegroundUntil_ || ModalWindowOpen()) return;
   if (context_.TargetWindow != window_system::kNoWindow) s_.windows.Activate(context_.TargetWindow);
 }
 
@@ -492,6 +492,13 @@ void Main::RunOptions() {
 }
 
 void Main::Restore() {
+  Unminimize();
+  // The tracking gives the IDE the front next; a window manager may give the focus to the
+  // palette only after that.
+  ReturnForegroundAfterOwnWindow();
+}
+
+void Main::Unminimize() {
   // Back from the minimized state only: a maximized palette stays maximized.
   setWindowState(windowState() & ~Qt::WindowMinimized);
 }
@@ -500,7 +507,7 @@ bool Main::ModalWindowOpen() const { return QApplication::activeModalWidget() !=
 
 void Main::BringToFront() {
   RunOptions();
-  Restore();
+  Unminimize();
   raise();
   activateWindow();
 }

@@ -131,10 +131,12 @@ class Main final : public QWidget,
   void ShowAbout();
   void UpdateTrackedGeometry();
   bool RunParmsIn();
-  // Our own window that closed during a send (the parameter prompt, a macro's message box)
-  // gives the foreground to the palette, with some window managers only a moment after the IDE
-  // got it: until the settling time is over, the palette passes such an activation on.
+  // Our own window that closed during a send (the parameter prompt, a macro's message box), and
+  // the palette's own return from the minimized state, give the foreground to the palette, with
+  // some window managers only a moment after the IDE got it: until the settling time is over,
+  // the palette passes such an activation on to the IDE.
   void ReturnForegroundAfterOwnWindow();
+  void Unminimize();
   void PassActivationToTarget();
   std::string Expand(std::string_view text);
 

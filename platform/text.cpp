@@ -141,6 +141,7 @@ std::string_view CutView(std::string_view s, std::size_t width) {
 }
 
 std::string Cut(std::string_view s, std::size_t width) { return std::string(CutView(s, width)); }
+void CutInPlace(std::string& s, std::size_t width) { s.resize(CutView(s, width).size()); }
 
 std::string_view TrimRight(std::string_view s) {
   // Values of fixed-width fields come padded with up to hundreds of blanks: eight at a time.
@@ -168,12 +169,15 @@ std::string Fit(std::string_view s, std::size_t width) {
 
 bool Equal(std::string_view a, std::string_view b) { return TrimRight(a) == TrimRight(b); }
 
+// Sorting a large tree compares names most of the time: the common length by memcmp, then only
+// the longer text's tail against the blanks the shorter one is padded with.
 int ComparePadded(std::string_view a, std::string_view b) {
-  const std::size_t n = std::max(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
-    const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
-    if (ca != cb) return ca < cb ? -1 : 1;
+  const std::size_t common = std::min(a.size(), b.size());
+  if (const int c = common ? std::memcmp(a.data(), b.data(), common) : 0; c != 0) return c < 0 ? -1 : 1;
+  const bool aLonger = a.size() > b.size();
+  for (const char ch : (aLonger ? a : b).substr(common)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c != ' ') return (c > ' ') == aLonger ? 1 : -1;
   }
   return 0;
 }

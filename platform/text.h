@@ -26,6 +26,7 @@ std::size_t CharCount(std::string_view s);
 // The text cut to at most `width` characters, never splitting a character.
 std::string Cut(std::string_view s, std::size_t width);
 std::string_view CutView(std::string_view s, std::size_t width);
+void CutInPlace(std::string& s, std::size_t width);
 
 // The text without trailing blanks.
 std::string_view TrimRight(std::string_view s);

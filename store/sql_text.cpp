@@ -104,13 +104,20 @@ SqlText MakeSql(const Declaration& d) {
     desc.push_back("rid DESC");
     const std::string up = " ORDER BY " + Join(asc, ",");
     const std::string down = " ORDER BY " + Join(desc, ",");
+    // A pass also reads the key's shadow columns, so that it knows where to go on from
+    // without folding the texts again.
+    std::vector<std::string> passCols = fieldCols;
+    for (int p : k.parts)
+      if (layout.fields[static_cast<std::size_t>(p)].type == FieldType::kText)
+        passCols.push_back(KeyColumn(layout.fields[static_cast<std::size_t>(p)]));
+    const std::string pass = "SELECT rid,rev," + Join(passCols, ",") + " FROM " + table;
     KeySql ks;
-    ks.first = select + " WHERE " + filter + up;
-    ks.last = select + " WHERE " + filter + down;
-    ks.after = select + " WHERE " + filter + " AND " + row + ">" + params + up;
-    ks.from = select + " WHERE " + filter + " AND " + row + ">=" + params + up;
-    ks.before = select + " WHERE " + filter + " AND " + row + "<" + params + down;
-    ks.upTo = select + " WHERE " + filter + " AND " + row + "<=" + params + down;
+    ks.first = pass + " WHERE " + filter + up;
+    ks.last = pass + " WHERE " + filter + down;
+    ks.after = pass + " WHERE " + filter + " AND " + row + ">" + params + up;
+    ks.from = pass + " WHERE " + filter + " AND " + row + ">=" + params + up;
+    ks.before = pass + " WHERE " + filter + " AND " + row + "<" + params + down;
+    ks.upTo = pass + " WHERE " + filter + " AND " + row + "<=" + params + down;
     const std::string same = "(" + Join(cols, ",") + ")=(" + Params(cols.size()) + ")";
     // Every key is unique, so the first match is the only one; no sort is needed to pick it.
     ks.equal = select + " WHERE " + filter + " AND " + same + " LIMIT 1";

@@ -9,6 +9,7 @@
 namespace kwimp::store {
 
 struct KeySql {
+  // The passes read rid, rev, the fields, then the shadow columns of the key's text parts.
   std::string first, last;             // whole key ascending / descending
   std::string after, from;             // > and >= (key..., rid), ascending
   std::string before, upTo;            // < and <= (key..., rid), descending

@@ -82,9 +82,15 @@ void* Store::Impl::BufferOf(File file) {
   return nullptr;
 }
 
-Attachment* Store::Impl::AttachmentOf(File file) {
-  auto it = attached.find(DeclarationOf(file).schema);
-  return it == attached.end() ? nullptr : &it->second;
+Attachment* Store::Impl::AttachmentOf(File file) { return attachmentOf[static_cast<std::size_t>(file)]; }
+
+// Every step of a pass asks for its file's attachment; a search of the map by schema name each
+// time was a twentieth of a pass.
+void Store::Impl::LinkAttachments() {
+  for (int i = 0; i < kFileCount; ++i) {
+    auto it = attached.find(DeclarationOf(static_cast<File>(i)).schema);
+    attachmentOf[static_cast<std::size_t>(i)] = it == attached.end() ? nullptr : &it->second;
+  }
 }
 
 const SqlText& Store::Impl::Sql(File file) {
@@ -215,6 +221,7 @@ int Store::Impl::Attach(File file, bool create) {
     default: return FailSql(rc);
   }
   attached[schema] = Attachment{0, ++changes, false, path, 0};
+  LinkAttachments();
   SizePageCache(schema);
   return Ok();
 }
@@ -238,6 +245,7 @@ int Store::Impl::Detach(const std::string& schema) {
   const int rc = Exec("DETACH \"" + schema + "\"");
   if (rc != SQLITE_OK) return FailSql(rc);
   attached.erase(schema);
+  LinkAttachments();
   return Ok();
 }
 

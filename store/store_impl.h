@@ -62,6 +62,7 @@ struct Store::Impl {
   // The connection's main database while it could not be removed (Windows keeps an open file).
   std::filesystem::path privateDatabase;
   std::map<std::string, Attachment> attached;
+  std::array<Attachment*, kFileCount> attachmentOf{};  // into `attached`, by declaration
   std::array<DeclState, kFileCount> decls{};
   // The declarations as the running transaction found them, for its rollback.
   std::array<DeclState, kFileCount> declsAtBegin{};
@@ -85,6 +86,7 @@ struct Store::Impl {
   void* BufferOf(File file);
   DeclState& State(File file) { return decls[static_cast<std::size_t>(file)]; }
   Attachment* AttachmentOf(File file);
+  void LinkAttachments();  // after `attached` changed
   const SqlText& Sql(File file);
 
   int Ok();
@@ -126,6 +128,7 @@ struct Store::Impl {
   void LoadRecord(sqlite3_stmt* s, File file);  // columns rid, rev, fields
   std::vector<Value> KeyValues(File file, int key, const void* record) const;
   void KeyValuesInto(File file, int key, const void* record, std::vector<Value>& out) const;
+  void KeyValuesOfRow(sqlite3_stmt* s, File file, int key, std::vector<Value>& out);
   std::vector<Value> keyScratch;  // the key values of the last keyed read
   bool AllBlank(const std::vector<Value>& values) const;
   int BindValues(sqlite3_stmt* s, const std::vector<Value>& values, int first);

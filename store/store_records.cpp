@@ -40,6 +40,14 @@ void Bind(sqlite3_stmt* s, int index, const Value& v) {
     sqlite3_bind_int64(s, index, std::get<std::int64_t>(v));
 }
 
+// A text column as stored. Most fields of a record are empty, and asking for the length first
+// spares them the call for the text itself (the columns are TEXT, so no conversion runs between).
+std::string_view ColumnText(sqlite3_stmt* s, int col) {
+  const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, col));
+  if (n == 0) return {};
+  return {reinterpret_cast<const char*>(sqlite3_column_text(s, col)), n};
+}
+
 std::optional<std::int64_t> ParsePosition(std::string_view position) {
   std::int64_t rid = 0;
   const auto* end = position.data() + position.size();
@@ -67,8 +75,12 @@ void Store::Impl::LoadRecord(sqlite3_stmt* s, File file) {
   int col = 2;
   for (const auto& f : layout.fields) {
     if (f.type == FieldType::kText) {
-      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-      f.text(record).assign(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+      const std::string_view t = ColumnText(s, col);
+      std::string& field = f.text(record);
+      if (t.empty())
+        field.clear();  // most fields: cheaper than an assignment of nothing
+      else
+        field.assign(t);
     } else {
       f.set(record, Clamp(f, sqlite3_column_int64(s, col)));
     }
@@ -85,8 +97,8 @@ std::vector<Value> Store::Impl::KeyValues(File file, int key, const void* record
   return out;
 }
 
-// Overwrites `out` in place: a pass keeps the key of every record it reads, and reusing the
-// strings' storage spares an allocation per record.
+// Overwrites `out` in place: every keyed read takes the key from the buffer, and reusing the
+// strings' storage spares an allocation per read.
 void Store::Impl::KeyValuesInto(File file, int key, const void* record, std::vector<Value>& out) const {
   const Layout& layout = *DeclarationOf(file).layout;
   const auto& parts = layout.keys[static_cast<std::size_t>(key)].parts;
@@ -99,6 +111,24 @@ void Store::Impl::KeyValuesInto(File file, int key, const void* record, std::vec
     }
     if (!std::holds_alternative<std::string>(out[i])) out[i] = std::string();
     ShadowInto(f.text(const_cast<void*>(record)), f.width, std::get<std::string>(out[i]));
+  }
+}
+
+// The key of the row a pass has just loaded: numbers from the buffer, texts from the shadow
+// columns the pass reads after the fields, as the index holds them.
+void Store::Impl::KeyValuesOfRow(sqlite3_stmt* s, File file, int key, std::vector<Value>& out) {
+  const Layout& layout = *DeclarationOf(file).layout;
+  const auto& parts = layout.keys[static_cast<std::size_t>(key)].parts;
+  out.resize(parts.size());
+  int col = 2 + static_cast<int>(layout.fields.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto& f = layout.fields[static_cast<std::size_t>(parts[i])];
+    if (f.type != FieldType::kText) {
+      out[i] = StoredValue(f, BufferOf(file));
+      continue;
+    }
+    if (!std::holds_alternative<std::string>(out[i])) out[i] = std::string();
+    std::get<std::string>(out[i]).assign(ColumnText(s, col++));
   }
 }
 
@@ -167,7 +197,7 @@ int Store::Impl::StepPass(Pass& p, int direction) {
   if (rc == SQLITE_ROW) {
     LoadRecord(p.cursor, p.file);
     p.rid = p.lastRid = sqlite3_column_int64(p.cursor, 0);
-    if (p.order == Pass::Order::kKey) KeyValuesInto(p.file, p.key, BufferOf(p.file), p.values);
+    if (p.order == Pass::Order::kKey) KeyValuesOfRow(p.cursor, p.file, p.key, p.values);
     p.from = Pass::From::kAfter;
     return Ok();
   }

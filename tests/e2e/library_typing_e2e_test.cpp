@@ -15,7 +15,7 @@
 
 #include "platform/text.h"
 #include "platform/x11/x11_window_system.h"
-#include "store/library_text.h"
+#include "tests/e2e/macro_layout.h"
 #include "tests/cli/run_cli.h"
 #include "tests/platform_x11/x_session.h"
 #include "tests/support/temp_dir.h"
@@ -33,22 +33,6 @@ constexpr char kNow[] = "2024-05-06 07:08:09";
 const std::vector<std::pair<std::string, std::string>> kValues{
     {"ME", "Zo\xC3\xAB Ann"}, {"AppName", "E2E"},         {"AppFile", "E2E.APP"},          {"SrceName", "MAIN"},
     {"SrcePath", "C:\\SRC\\"}, {"SrceExt", "CLW"}, {"SrceFile", "C:\\SRC\\MAIN.CLW"}};
-
-// What the line shows once typed: each token that is an expression gives its value, each key
-// token gives nothing (the keys only move the caret or add blanks at a line's end, which the
-// comparison leaves out). The braces are read as playback reads them.
-std::string LineAsTyped(const std::string& line, const std::function<std::optional<std::string>(const std::string&)>& value) {
-  std::string out;
-  std::size_t p = 0;
-  for (std::size_t open; (open = line.find('{', p)) != std::string::npos;) {
-    out += line.substr(p, open - p);
-    const std::size_t close = line.find('}', open + 1);
-    if (close == std::string::npos) return out + std::string(text::TrimRight(line.substr(open + 1)));
-    if (const auto v = value(line.substr(open + 1, close - open - 1))) out += *v;
-    p = close + 1;
-  }
-  return out + line.substr(p);
-}
 
 class LibraryTyping : public ::testing::Test {
  protected:
@@ -99,47 +83,10 @@ class LibraryTyping : public ::testing::Test {
     ASSERT_EQ(EditorText(), text);
   }
 
-  static std::vector<store::LibraryMacro> Macros() {
-    store::Library library;
-    for (const auto& file : std::filesystem::directory_iterator(KWIMP_SOURCE_DIR "/resources/library/macros")) {
-      const auto errors = store::ParseLibraryText(TempDir::Read(file.path().string()), file.path().string(), library);
-      EXPECT_TRUE(errors.empty()) << errors.front().ToString();
-    }
-    std::sort(library.macros.begin(), library.macros.end(),
-              [](const auto& a, const auto& b) { return a.record.id < b.record.id; });
-    return library.macros;
-  }
-
-  std::vector<std::string> FixedValues() const {
-    std::vector<std::string> args{"--now", kNow};
-    for (const auto& [name, value] : kValues) args.insert(args.end(), {"--set", name + "=" + value});
-    return args;
-  }
-
-  // The macro's lines as they must stand in the editor when it is typed at `column` blanks.
-  std::vector<std::string> Layout(const store::MacroRecord& m, const std::string& indent) {
-    std::vector<std::string> evalArgs = FixedValues();
-    const std::string* defaults[] = {&m.default1, &m.default2, &m.default3, &m.default4};
-    for (int i = 0; i < 4; ++i) evalArgs.insert(evalArgs.end(), {"--set", "PARM" + std::to_string(i + 1) + "=" + *defaults[i]});
-    std::map<std::string, std::optional<std::string>> values;
-    const auto value = [&](const std::string& token) {
-      if (!values.contains(token)) {
-        std::vector<std::string> args{"eval"};
-        args.insert(args.end(), evalArgs.begin(), evalArgs.end());
-        args.insert(args.end(), {"--", token});
-        const CliRun run = RunCli(*dir, args);
-        values[token] = run.exit == 0 ? std::optional(run.out.substr(0, run.out.size() - 1)) : std::nullopt;
-      }
-      return values[token];
-    };
-    std::vector<std::string> lines;
-    for (const std::string& line : SplitLines(std::string(text::TrimRight(m.strokes)), "\r\n"))
-      lines.push_back(indent + LineAsTyped(line, value));
-    return lines;
-  }
+  std::vector<std::string> FixedValues() const { return EvalArguments(kNow, kValues); }
 
   void TypeEveryMacroAt(const std::string& indent) {
-    const auto macros = Macros();
+    const auto macros = SuppliedMacros();
     ASSERT_GE(macros.size(), 60u) << "the supplied library is not all there";
     for (const auto& macro : macros) {
       const store::MacroRecord& m = macro.record;
@@ -151,7 +98,7 @@ class LibraryTyping : public ::testing::Test {
       const CliRun run = RunCli(*dir, args);
       ASSERT_EQ(run.exit, 0) << run.err;
       const std::string typed = EditorText();
-      EXPECT_EQ(WithoutTrailingBlanks(SplitLines(typed, "\n")), WithoutTrailingBlanks(Layout(m, indent)))
+      EXPECT_EQ(WithoutTrailingBlanks(SplitLines(typed, "\n")), WithoutTrailingBlanks(MacroLayout(*dir, m, indent, FixedValues())))
           << "typed:\n" << typed;
     }
   }

@@ -196,6 +196,22 @@ TEST_F(Palette, TheActivationThatFollowsTheParameterPromptGoesBackToTheIde) {
   EXPECT_EQ(windows.activations.size(), afterPlainSend);
 }
 
+TEST_F(Palette, TheActivationThatFollowsTheReturnFromMinimizedGoesBackToTheIde) {
+  const auto terminal = windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
+  windows.foreground = terminal;
+  main->TimerTick();
+  ASSERT_TRUE(main->isMinimized());
+  QApplication::setActiveWindow(nullptr);
+  windows.foreground = ide;
+  main->TimerTick();
+  ASSERT_FALSE(main->isMinimized());
+  const auto activations = windows.activations.size();
+  QApplication::setActiveWindow(main.get());
+  QApplication::processEvents();
+  ASSERT_GT(windows.activations.size(), activations) << "the palette kept the focus it got back with its window";
+  EXPECT_EQ(windows.activations.back(), ide);
+}
+
 TEST_F(Palette, ARightButtonSendWithoutAnIdeGivesTheTreeBack) {
   windows.foreground = windows.Add(window_system::kNoWindow, "XTerm", "terminal");
   main->TimerTick();  // no IDE in front: no target

@@ -24,6 +24,27 @@ TEST(Text, ComparisonsIgnoreTrailingBlanksAndFoldLatin1) {
   EXPECT_GT(CompareNoCase("b", "A"), 0);
 }
 
+// Each pair both ways round, so that a result with the wrong sign for the longer text shows.
+TEST(Text, PaddedOrderTreatsTheShorterTextAsBlankPadded) {
+  const struct {
+    std::string a, b;
+    int order;
+  } cases[] = {
+      {"abc", "abc   ", 0},       {"", "   ", 0},           {"", "", 0},
+      {"abc", "abd", -1},         {"ab", "abc", -1},       {"ab", "ab!", -1},  // '!' is above the blank
+      {"ab", "ab\t", 1},          {"ab", "ab  \x01", 1},   // tab and 1 are below it
+      {"A/x", "A x", 1},          {"A", "A/x", -1},        {"\xc3\xa4", "z", 1},  // bytes unsigned
+      {"abc  x", "abc", 1},       {"Group 1", "Group 10", -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ComparePadded(c.a, c.b), c.order) << '"' << c.a << "\" vs \"" << c.b << '"';
+    EXPECT_EQ(ComparePadded(c.b, c.a), -c.order) << '"' << c.b << "\" vs \"" << c.a << '"';
+  }
+  std::string s = "äöü";
+  CutInPlace(s, 2);
+  EXPECT_EQ(s, "äö");
+}
+
 TEST(Text, PrintableEscapesControlsAndBadBytesAndCutsByCharacters) {
   const struct {
     std::string in;

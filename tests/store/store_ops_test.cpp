@@ -254,6 +254,26 @@ TEST_F(StoreTest, APassGoesOnAfterWritesToItsFile) {
   EXPECT_THAT(Links(store), ElementsAre("2:1", "4:1"));
 }
 
+// A pass in name order goes on after the record it read, however the caller has changed the
+// buffer since (the tree loader puts the expanded name there), whether its cursor was ended by
+// a write to the file or by the timer's release.
+TEST_F(StoreTest, ANamePassGoesOnAfterTheRecordItReadWhateverTheBufferHoldsNow) {
+  OpenLibrary();
+  for (auto [id, name] : {std::pair{1, "beta"}, {2, "Alpha  "}, {3, "gamma"}, {4, "Delta/one"}, {5, "ALPHA2"}})
+    ASSERT_EQ(AddMacro(store, id, name), kNoError);
+  store.SetToKey(Key::McrKeyName);
+  std::vector<std::string> seen;
+  for (int guard = 0; guard < 20 && store.ReadNext(File::Macro) == kNoError; ++guard) {
+    seen.push_back(store.Macro().name);
+    store.Macro().name = "zzz";
+    if (seen.size() == 2)
+      ASSERT_EQ(AddMacro(store, 9, "Epsilon"), kNoError);
+    else
+      store.ReleaseCursors();
+  }
+  EXPECT_THAT(seen, ElementsAre("Alpha", "ALPHA2", "beta", "Delta/one", "Epsilon", "gamma"));
+}
+
 TEST_F(StoreTest, KindAndKind2ShareTheFileButNotBuffersOrPositions) {
   OpenLibrary();
   ASSERT_EQ(AddKind(store, 2, "clw", "Clarion Source"), kNoError);

@@ -4,6 +4,8 @@
 //
 //   fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--embed TITLE] [--log FILE]
 //           [--control FILE] [--dump FILE] [--no-service]
+//   fakeide --send reload|dump TITLE
+//   fakeide --client-rect TITLE
 //
 // --title and --class name the frame (by default "Clarion for Windows (MYAPP.APP)" and
 // ClaWinFrame). Each --child is an MDI child window of that class and title, an editor of its
@@ -33,6 +35,12 @@
 // every key that has arrived, then write that editor's text to the --dump file (lines joined by
 // LF, no final LF) and its caret to FILE.caret ("LINE COLUMN", from 1); FILE is replaced at once,
 // so a reader never sees half of it.
+//
+// --send makes the request to the running stand-in whose frame is titled TITLE, for drivers that
+// are no Windows programs, and waits for the answer: exit 0 when it was done, 1 when not, 3 when
+// no such frame is there. --client-rect prints the client area of any window titled TITLE in
+// screen coordinates, "X Y WIDTH HEIGHT", for a driver that clicks into another program's window
+// whose frame Wine draws inside the X window.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -44,6 +52,7 @@
 #include "platform/conversation.h"
 #include "tests/fakeide/stand_in_files.h"
 #include "tests/win32/fakeide/ide_windows.h"
+#include "tests/win32/fakeide/stand_in_messages.h"
 #include "platform/win32/utf16.h"
 
 namespace {
@@ -52,7 +61,9 @@ using kwimp::fakeide::StandInOptions;
 
 constexpr char kUsage[] =
     "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--embed TITLE] [--log FILE]\n"
-    "               [--control FILE] [--dump FILE] [--no-service]\n";
+    "               [--control FILE] [--dump FILE] [--no-service]\n"
+    "       fakeide --send reload|dump TITLE\n"
+    "       fakeide --client-rect TITLE\n";
 
 // The command line in UTF-8, whatever the system's code page.
 std::vector<std::string> Arguments() {
@@ -71,11 +82,44 @@ bool ParseOptions(const std::vector<std::string>& args, StandInOptions& o) {
   return true;
 }
 
+int SendRequest(const std::string& verb, const std::string& title) {
+  const wchar_t* name = verb == "reload" ? kwimp::fakeide::kReloadMessage
+                        : verb == "dump"  ? kwimp::fakeide::kDumpMessage
+                                          : nullptr;
+  if (!name) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const HWND frame = FindWindowW(nullptr, kwimp::win32::Widen(title).c_str());
+  if (!frame) {
+    std::fprintf(stderr, "fakeide: no stand-in titled %s\n", title.c_str());
+    return 3;
+  }
+  DWORD_PTR answer = 0;
+  const bool sent = SendMessageTimeoutW(frame, RegisterWindowMessageW(name), 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) != 0;
+  return sent && answer == 1 ? 0 : 1;
+}
+
+int PrintClientRect(const std::string& title) {
+  const HWND window = FindWindowW(nullptr, kwimp::win32::Widen(title).c_str());
+  RECT r{};
+  POINT origin{0, 0};
+  if (!window || !GetClientRect(window, &r) || !ClientToScreen(window, &origin)) {
+    std::fprintf(stderr, "fakeide: no window titled %s\n", title.c_str());
+    return 3;
+  }
+  std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, r.right - r.left, r.bottom - r.top);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
+  const std::vector<std::string> args = Arguments();
+  if (args.size() == 4 && args[1] == "--send") return SendRequest(args[2], args[3]);
+  if (args.size() == 3 && args[1] == "--client-rect") return PrintClientRect(args[2]);
   StandInOptions options;
-  if (!ParseOptions(Arguments(), options)) {
+  if (!ParseOptions(args, options)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
