@@ -2,13 +2,12 @@
 JOBS  ?= $(shell nproc)
 BUILD ?= build
 ASAN  ?= build-asan
-WIN   ?= build-win
 WINGUI ?= build-windows
 DIST  ?= dist/windows
 FUZZ  ?= build-fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run run-alone demo test unit-asan windows-build windows-test windows bench fuzz fuzz-short clean
+.PHONY: all deps build run run-alone demo test unit-asan windows-test windows bench fuzz fuzz-short clean
 
 all: build
 
@@ -41,17 +40,6 @@ unit-asan: deps
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest -L unit --output-on-failure -j $(JOBS)
 
-# The Qt-free modules, the Win32 backend and their tests as Windows programs (mingw-w64).
-windows-build: deps
-	cmake -S . -B $(WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DKWIMP_GUI=OFF \
-	  -DKWIMP_BENCH=OFF -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" $(CMAKE_FLAGS)
-	cmake --build $(WIN) -j $(JOBS)
-
-# Their tests under Wine; a Wine that cannot start fails the first test (the session's start)
-# with Wine's own words, and every other test is then not run and counted as failed.
-windows-test: windows-build
-	cd $(WIN) && ctest --output-on-failure -j $(JOBS) --timeout 600
-
 # The Windows program: Qt 6 cross-built once (cached), Kwimp.exe and kwimp-cli.exe, laid out with
 # their DLLs and the supplied library in $(DIST), and the installer beside it.
 windows: build
@@ -60,6 +48,13 @@ windows: build
 	  -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" $(CMAKE_FLAGS) && \
 	cmake --build $(WINGUI) -j $(JOBS) --target kwimp kwimp-cli && \
 	scripts/windows-dist $(WINGUI) "$$qt" $(BUILD) $(DIST)
+
+# Every test of that build under Wine, the widget tests on the system's own windows; a Wine that
+# cannot start fails the first test (the session's start) with Wine's own words, and every other
+# test is then not run and counted as failed.
+windows-test: windows
+	cmake --build $(WINGUI) -j $(JOBS)
+	cd $(WINGUI) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	scripts/bench $(BUILD)
@@ -71,4 +66,4 @@ fuzz-short: deps
 	scripts/fuzz $(FUZZ) 15
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WIN) $(WINGUI) dist
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(WINGUI) dist

@@ -27,8 +27,16 @@ function(kwimp_test name)
       set(labels unit)
     endif()
   endif()
+  # Widgets on Windows are tested on the system's own platform, whose frames and controls are
+  # what matters there; elsewhere offscreen, which needs no display. Under Wine any test may be
+  # the one that starts the session, so each carries its settings.
+  if(WIN32)
+    set(environment QT_QPA_PLATFORM=windows ${KWIMP_WINE_ENVIRONMENT})
+  else()
+    set(environment QT_QPA_PLATFORM=offscreen)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+    ENVIRONMENT "${environment};${T_ENV}")
   if(WIN32)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_session)
   endif()

@@ -35,4 +35,7 @@ add_subdirectory(${KWIMP_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FR
 # Tests run under Wine, in one session per build folder that the first test starts and the last
 # one stops (scripts/wine-session).
 set(KWIMP_WINE_SESSION ${CMAKE_BINARY_DIR}/wine)
+# Wine as the window manager of its own desktop, the size of the session's display, so windows
+# maximize and come to the front as on Windows (the session's start makes the prefix so).
+set(KWIMP_WINE_ENVIRONMENT KWIMP_WINE_DESKTOP=1280x1024)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-session run ${KWIMP_WINE_SESSION})

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTimerEvent>
+#include <utility>
+#include <vector>
 
 #include "app/window_frame.h"
 #include "playback/stroke/keycode_source.h"
@@ -12,6 +16,31 @@ namespace kwimp::editing {
 namespace {
 
 constexpr int kWidth = 180, kHeight = 72;
+
+// The timer events that fall due while the window draws, held back and handed on, once each,
+// when it is hidden. Qt's own flag for this (X11ExcludeTimers) is honoured on X11 only.
+class HeldTimers final : public QObject {
+ public:
+  HeldTimers() { QCoreApplication::instance()->installEventFilter(this); }
+  ~HeldTimers() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+    for (const auto& [target, id] : held_)
+      if (target) QCoreApplication::postEvent(target, new QTimerEvent(id));
+  }
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() != QEvent::Timer) return false;
+    const int id = static_cast<QTimerEvent*>(event)->timerId();
+    for (const auto& [heldTarget, heldId] : held_)
+      if (heldTarget == target && heldId == id) return true;
+    held_.emplace_back(target, id);
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<QPointer<QObject>, int>> held_;
+};
 
 }  // namespace
 
@@ -35,12 +64,15 @@ KeyCodeWaitWindow::KeyCodeWaitWindow(QWidget* parent) : QDialog(parent) {
   frame->Open();
 }
 
+KeyCodeWaitWindow::~KeyCodeWaitWindow() = default;
+
 // Only the drawing: the palette's timer must not track or type halfway through the import.
 void KeyCodeWaitWindow::Paint() {
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void KeyCodeWaitWindow::Show() {
+  if (!heldTimers_) heldTimers_ = std::make_unique<HeldTimers>();
   show();
   Paint();
 }
@@ -51,6 +83,9 @@ void KeyCodeWaitWindow::Progress(int percent, std::string_view lastName) {
   Paint();
 }
 
-void KeyCodeWaitWindow::Hide() { hide(); }
+void KeyCodeWaitWindow::Hide() {
+  hide();
+  heldTimers_.reset();
+}
 
 }  // namespace kwimp::editing

@@ -1,6 +1,7 @@
 #pragma once
 // KeyCodeWaitWindow: what the user sees while the first run imports the IDE's key codes.
 #include <QDialog>
+#include <memory>
 
 #include "editing/key_code_import.h"
 
@@ -13,6 +14,7 @@ class KeyCodeWaitWindow final : public QDialog, public KeyCodeWait {
   Q_OBJECT
  public:
   explicit KeyCodeWaitWindow(QWidget* parent = nullptr);
+  ~KeyCodeWaitWindow() override;
 
   void Show() override;
   void Progress(int percent, std::string_view lastName) override;
@@ -27,6 +29,7 @@ class KeyCodeWaitWindow final : public QDialog, public KeyCodeWait {
 
   QProgressBar* bar_ = nullptr;
   QLineEdit* last_ = nullptr;
+  std::unique_ptr<QObject> heldTimers_;  // while shown
 };
 
 }  // namespace kwimp::editing

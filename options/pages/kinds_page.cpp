@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kDisabledRole = Qt::UserRole + 1;
 
-// A disabled kind keeps its grey when selected: the bar is grey instead of the highlight.
+// A disabled kind keeps its grey when selected: the bar is grey instead of the highlight. It is
+// drawn as the row's background, since a style may draw a selection in colours of its own
+// rather than the palette's (Windows' does).
 class KindRowDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -24,9 +26,10 @@ class KindRowDelegate final : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!index.data(kDisabledRole).toBool()) return;
-    for (auto group : {QPalette::Active, QPalette::Inactive})
-      option->palette.setColor(group, QPalette::Highlight, kDisabledKindColour);
+    if (!index.data(kDisabledRole).toBool() || !(option->state & QStyle::State_Selected)) return;
+    option->state &= ~QStyle::State_Selected;
+    option->backgroundBrush = kDisabledKindColour;
+    option->palette.setColor(QPalette::Text, option->palette.color(QPalette::HighlightedText));
   }
 };
 

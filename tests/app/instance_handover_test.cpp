@@ -14,6 +14,7 @@
 
 #include "app/instance_service.h"
 #include "platform/conversation.h"
+#include "tests/app/wait_until_offered.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -39,15 +40,6 @@ std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     std::this_thread::sleep_for(20ms);
   }
   return std::nullopt;
-}
-
-bool WaitUntilOffered(const std::string& program, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (conversation::IsOffered(InstanceServiceName(program))) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
 }
 
 TEST(InstanceHandover, SecondStartHandsOverCopyElsewhereRunsOnItsOwn) {
