@@ -7,7 +7,7 @@ DIST  ?= dist/windows
 FUZZ  ?= build-fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run run-alone demo test unit-asan windows-test windows bench fuzz fuzz-short clean
+.PHONY: all deps build run run-alone demo test unit-asan windows-test windows run-wine bench fuzz fuzz-short clean
 
 all: build
 
@@ -52,9 +52,18 @@ windows: build
 # Every test of that build under Wine, the widget tests on the system's own windows; a Wine that
 # cannot start fails the first test (the session's start) with Wine's own words, and every other
 # test is then not run and counted as failed.
+# Then the laid-out Kwimp.exe for real, driven from outside as a user at an X desktop with a
+# window manager would (tests/wine).
 windows-test: windows
 	cmake --build $(WINGUI) -j $(JOBS)
 	cd $(WINGUI) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	KWIMP_WINDOWS_PROGRAM="$(abspath $(DIST))/Kwimp.exe" \
+	  KWIMP_WIN32_STAND_IN="$(abspath $(WINGUI))/tests/win32/fakeide/fakeide.exe" \
+	  $(BUILD)/tests/wine/wine_program_e2e_test
+
+# The Windows program in the Wine prefix where the IDE runs: make run-wine WINEPREFIX=~/.wine
+run-wine: windows
+	WINEPREFIX="$(WINEPREFIX)" scripts/run-wine $(DIST)
 
 bench: build
 	scripts/bench $(BUILD)
