@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/x11/x11_window_system.h"
 #include "tests/platform_x11/x_session.h"
+#include "tests/support/find_window.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::testing {
@@ -60,13 +61,7 @@ class PaletteEndToEnd : public ::testing::Test {
 
   WindowHandle FindWindow(const std::function<bool(const std::string&)>& title,
                           std::chrono::milliseconds timeout = 20s) {
-    WindowHandle found = window_system::kNoWindow;
-    Eventually([&] {
-      for (WindowHandle w : windows_->TopLevelWindows())
-        if (title(windows_->Title(w))) found = w;
-      return found != window_system::kNoWindow;
-    }, timeout);
-    return found;
+    return testing::FindWindow(*windows_, title, timeout);
   }
 
   // `extra`: more options for the stand-in, such as "--class Wine", which makes the keyboard

@@ -24,6 +24,7 @@
 #include "tests/e2e/macro_layout.h"
 #include "tests/platform_x11/x_session.h"
 #include "tests/support/eventually.h"
+#include "tests/support/find_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_lines.h"
 
@@ -134,14 +135,9 @@ class WineProgram : public ::testing::Test {
     return data;
   }
 
-  WindowHandle FindWindow(const std::function<bool(const std::string&)>& title, std::chrono::milliseconds timeout = 30s) {
-    WindowHandle found = window_system::kNoWindow;
-    Eventually([&] {
-      for (WindowHandle w : windows_->TopLevelWindows())
-        if (title(windows_->Title(w))) found = w;
-      return found != window_system::kNoWindow;
-    }, timeout);
-    return found;
+  WindowHandle FindWindow(const std::function<bool(const std::string&)>& title,
+                          std::chrono::milliseconds timeout = 30s) {
+    return testing::FindWindow(*windows_, title, timeout);
   }
   WindowHandle FindTitled(const std::string& title, std::chrono::milliseconds timeout = 30s) {
     return FindWindow([&](const std::string& t) { return t == title; }, timeout);
