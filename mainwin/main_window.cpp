@@ -327,8 +327,7 @@ bool Main::EnableForSelection(std::optional<std::size_t> row) {
 }
 
 void Main::OnRowChosen(bool rightButton) {
-  // The record holds the macro being sent, with the values its prompt took.
-  if (sending_ || !queue_->Empty()) return;
+  if (SendUnderWay()) return;
   const auto row = tree_->SelectedRow();
   if (!EnableForSelection(row)) return;
   SyncSelection(s_.session, treeState_, row);
@@ -345,9 +344,7 @@ void Main::OnRowChosen(bool rightButton) {
 void Main::OnTreeFocus() {
   const auto row = tree_->SelectedRow();
   if (!EnableForSelection(row)) return;
-  // A send reads the macro into the record and its prompt fills the values in; the focus the
-  // tree gets back as the prompt closes must not read the record again.
-  if (queue_->Empty() && !sending_) {
+  if (!SendUnderWay()) {
     SyncSelection(s_.session, treeState_, row);
     if (row) {
       change_->setEnabled(true);
@@ -355,6 +352,10 @@ void Main::OnTreeFocus() {
     }
   }
 }
+
+// A send reads the macro into the record and its prompt fills the values in: until it is typed,
+// neither a row chosen nor the focus the tree gets back as the prompt closes reads it again.
+bool Main::SendUnderWay() const { return sending_ || !queue_->Empty(); }
 
 bool Main::RunParmsIn() {
   if (!s_.seams.parmsIn) return false;

@@ -131,6 +131,7 @@ class Main final : public QWidget,
   void ShowAbout();
   void UpdateTrackedGeometry();
   bool RunParmsIn();
+  bool SendUnderWay() const;
   // Our own window that closed during a send (the parameter prompt, a macro's message box), and
   // the palette's own return from the minimized state, give the foreground to the palette, with
   // some window managers only a moment after the IDE got it: until the settling time is over,

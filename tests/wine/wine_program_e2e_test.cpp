@@ -121,11 +121,12 @@ class WineProgram : public ::testing::Test {
     out.insert(out.end(), args.begin(), args.end());
     return out;
   }
-  static std::string WineCommand(const std::vector<std::string>& args) {
+  static std::string WineLine(const std::vector<std::string>& args) {
     std::string line;
     for (const std::string& a : Wine(args)) line += (line.empty() ? "" : " ") + Quote(a);
-    return line + " >/dev/null 2>&1";
+    return line;
   }
+  static std::string WineCommand(const std::vector<std::string>& args) { return WineLine(args) + " >/dev/null 2>&1"; }
 
   // A data directory built from a library folder of this source tree.
   std::string Library(const std::string& folder) {
@@ -183,8 +184,7 @@ class WineProgram : public ::testing::Test {
   // The palette's client area in screen coordinates, from the Windows side: Wine draws the
   // window's frame inside its X window. Empty while it is minimized.
   window_system::Rect ClientRect(WindowHandle palette) {
-    std::string line = WineCommand({standIn(), "--client-rect", windows_->Title(palette)});
-    line.replace(line.rfind(" >/dev/null"), std::string::npos, " 2>/dev/null");
+    const std::string line = WineLine({standIn(), "--client-rect", windows_->Title(palette)}) + " 2>/dev/null";
     std::FILE* answer = popen(line.c_str(), "r");
     std::string said;
     char buffer[256];
