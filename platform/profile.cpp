@@ -101,13 +101,13 @@ std::string Read(std::string_view section, std::string_view key, std::string_vie
   return Clean(detail::ReadEntry(wantSection, wantKey, def, path), kValueWidth);
 }
 
-void Write(std::string_view section, std::string_view key, std::string_view value,
+bool Write(std::string_view section, std::string_view key, std::string_view value,
            std::string_view file) {
   const std::string wantSection = OneLine(Clean(section, kNameWidth));
   std::string wantKey = OneLine(Clean(key, kNameWidth));
   wantKey = std::string(text::TrimRight(wantKey.substr(0, wantKey.find('='))));
   const std::string newValue = Quoted(std::string(text::TrimRight(OneLine(Clean(value, kValueWidth)))));
-  if (wantKey.empty()) return;
+  if (wantKey.empty()) return false;
   if (SystemsOwn(file)) return detail::WriteEntry(wantSection, wantKey, newValue, {});
 
   const std::string path = ResolvePath(file);
@@ -115,7 +115,8 @@ void Write(std::string_view section, std::string_view key, std::string_view valu
     std::error_code ec;
     fs::create_directories(files::PathOf(Directory()), ec);
   }
-  if (Usable(path)) detail::WriteEntry(wantSection, wantKey, newValue, path);
+  if (!Usable(path)) return false;
+  return detail::WriteEntry(wantSection, wantKey, newValue, path);
 }
 
 }  // namespace kwimp::profile

@@ -5,7 +5,8 @@
 // blanks are removed from all four texts. Sections and keys match without regard to case, and a
 // rewrite keeps the file's spelling, order, comments and unknown lines. Writing an empty value
 // keeps the key. Nothing is ever deleted. Reads of a missing or damaged file give the default;
-// a failed write is silent, because no caller could do anything better than carry on.
+// a write says whether the value reached the file, so that a caller can tell the user which
+// file kept the old value.
 //
 // Files are read the way the Windows profile functions read them: blanks around a value go, and
 // so does one pair of quotes (" or ') around the whole value. A value that begins with a blank,
@@ -23,7 +24,9 @@ inline constexpr char kSettingsFile[] = "kwimp.ini";
 
 std::string Read(std::string_view section, std::string_view key, std::string_view fallback,
                  std::string_view file);
-void Write(std::string_view section, std::string_view key, std::string_view value,
+// False when the file does not hold the value afterwards (read-only, a folder that cannot be
+// written, a full disk, not a regular file); the file is then as it was.
+bool Write(std::string_view section, std::string_view key, std::string_view value,
            std::string_view file);
 
 // Where names without a directory live: $KWIMP_PROFILE_DIR, else $XDG_CONFIG_HOME/kwimp, else

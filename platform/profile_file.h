@@ -15,6 +15,7 @@ bool HasSystemProfile();
 
 std::string ReadEntry(const std::string& section, const std::string& key, const std::string& fallback,
                       const std::string& path);
-void WriteEntry(const std::string& section, const std::string& key, const std::string& value, const std::string& path);
+// False when the entry could not be written.
+bool WriteEntry(const std::string& section, const std::string& key, const std::string& value, const std::string& path);
 
 }  // namespace kwimp::profile::detail

@@ -109,10 +109,10 @@ std::string ReadEntry(const std::string& section, const std::string& key, const 
   return fallback;
 }
 
-void WriteEntry(const std::string& section, const std::string& key, const std::string& value, const std::string& path) {
+bool WriteEntry(const std::string& section, const std::string& key, const std::string& value, const std::string& path) {
   const auto content = LoadFile(path);
   std::error_code ec;
-  if (!content && fs::exists(path, ec)) return;  // unreadable: leave it as it is
+  if (!content && fs::exists(path, ec)) return false;  // unreadable: leave it as it is
   std::vector<Line> lines = content ? SplitLines(*content) : std::vector<Line>{};
   // A file keeps its own line ends; a new one gets those of the Windows profile writer.
   const std::string eol = lines.empty() || lines.front().ending != "\n" ? "\r\n" : "\n";
@@ -132,8 +132,7 @@ void WriteEntry(const std::string& section, const std::string& key, const std::s
     if (!sectionAt) continue;
     if (auto entry = ParseEntry(lines[i].text); entry && text::EqualNoCase(entry->key, key)) {
       lines[i].text = entry->key + "=" + value;
-      files::ReplaceContent(path, JoinLines(lines));
-      return;
+      return files::ReplaceContent(path, JoinLines(lines));
     }
     if (!TrimSpace(lines[i].text).empty()) insertAt = i + 1;
   }
@@ -144,7 +143,7 @@ void WriteEntry(const std::string& section, const std::string& key, const std::s
     lines.push_back({"[" + section + "]", eol});
     lines.push_back({key + "=" + value, eol});
   }
-  files::ReplaceContent(path, JoinLines(lines));
+  return files::ReplaceContent(path, JoinLines(lines));
 }
 
 }  // namespace kwimp::profile::detail

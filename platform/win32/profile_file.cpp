@@ -88,13 +88,11 @@ std::string ReadEntry(const std::string& section, const std::string& key, const 
   return win32::Narrow(value);
 }
 
-void WriteEntry(const std::string& section, const std::string& key, const std::string& value, const std::string& path) {
+bool WriteEntry(const std::string& section, const std::string& key, const std::string& value, const std::string& path) {
   const std::wstring file = win32::Widen(path), wideValue = win32::Widen(value);
   const Names names = InFile(section, key, file);
-  if (file.empty())
-    WriteProfileStringW(names.section.c_str(), names.key.c_str(), wideValue.c_str());
-  else
-    WritePrivateProfileStringW(names.section.c_str(), names.key.c_str(), wideValue.c_str(), file.c_str());
+  if (file.empty()) return WriteProfileStringW(names.section.c_str(), names.key.c_str(), wideValue.c_str()) != FALSE;
+  return WritePrivateProfileStringW(names.section.c_str(), names.key.c_str(), wideValue.c_str(), file.c_str()) != FALSE;
 }
 
 }  // namespace kwimp::profile::detail

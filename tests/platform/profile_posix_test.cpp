@@ -35,7 +35,7 @@ TEST(Profile, FifosAndDevicesAreNoProfileFiles) {
   std::filesystem::create_symlink("/dev/zero", dir.File("zero.ini"));
   for (const char* name : {"fifo.ini", "zero.ini"}) {
     EXPECT_EQ(Read("A", "k", "d", dir.File(name)), "d") << name;
-    Write("A", "k", "w", dir.File(name));
+    EXPECT_FALSE(Write("A", "k", "w", dir.File(name))) << name;
     EXPECT_EQ(Read("A", "k", "d", dir.File(name)), "d") << name;
   }
   EXPECT_TRUE(std::filesystem::is_fifo(dir.File("fifo.ini")));

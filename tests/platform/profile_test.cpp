@@ -56,7 +56,7 @@ TEST_P(ProfileWrite, RewritesOnlyWhatItMust) {
   dir.UseAsProfileDirectory();
   const auto& c = GetParam();
   if (c.before) TempDir::Write(dir.File("kwimp.ini"), *c.before);
-  for (const auto& w : c.writes) Write(w.section, w.key, w.value, "kwimp.ini");
+  for (const auto& w : c.writes) EXPECT_TRUE(Write(w.section, w.key, w.value, "kwimp.ini")) << w.key;
   EXPECT_EQ(TempDir::Read(dir.File("kwimp.ini")), kWin32ProfileApi ? InWin32Layout(c.after) : c.after);
 }
 
