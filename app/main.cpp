@@ -8,6 +8,7 @@
 #include "app/conversion_steps.h"
 #include "app/icons.h"
 #include "app/instance_service.h"
+#include "app/profile_writes.h"
 #include "app/progress_window.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
 
   kwimp::app::StartupSteps steps;
   kwimp::app::QtMessageBox startupBox;
+  kwimp::app::SetProfileMessageBox(&startupBox);
   const auto desktop = kwimp::desktop::OpenDesktop();
   kwimp::app::AddConversionSteps(steps, {startupBox, desktop->Sounds(), kwimp::app::ProgressWindowRunner(),
                                          kwimp::store::ExitProcess()});
