@@ -40,6 +40,7 @@ inline void GiveToUser(const std::filesystem::path& path) {
 // one without write bits.
 inline void MakeUnwritableFolder(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
+  if (RunningAsRoot()) [[maybe_unused]] const int rc = chown(dir.c_str(), 0, 0);
   std::filesystem::permissions(dir, RunningAsRoot() ? std::filesystem::perms(0755) : std::filesystem::perms(0555));
 }
 
