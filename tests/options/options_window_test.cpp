@@ -248,7 +248,9 @@ TEST_F(Options, HookBoxesFollowTheFilesAndLockWhileAnIdeRuns) {
   EXPECT_TRUE(g->IdeNote()->isHidden());
 }
 
-// No Windows program for the IDE's menu to start: no entry could work, and the note says why.
+#ifndef _WIN32
+// No Windows program for the IDE's menu to start (on Windows the running one is it): no entry
+// could work, and the note says why.
 TEST_F(Options, WithoutAWindowsProgramTheHookBoxesStayLockedWithANote) {
   auto w = std::make_unique<OptionsWindow>(Services(false, "elsewhere/kwimp"));
   ASSERT_TRUE(w->Open());
@@ -263,6 +265,7 @@ TEST_F(Options, WithoutAWindowsProgramTheHookBoxesStayLockedWithANote) {
   w->CheckIdeRunning();
   EXPECT_FALSE(g->Cw20HookBox()->isEnabled()) << "no IDE running does not unlock them";
 }
+#endif
 
 TEST_F(Options, AnIdeRunningAtOpeningLocksTheBoxesBeforeTheUserActs) {
   ideRuns = true;
