@@ -1,11 +1,16 @@
 #pragma once
-// The command line: the data directory as the first word, switches "/O" and "/X".
+// The command line: the data directory as the first word, switches "/O", "/X" and "/UNHOOK".
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kwimp::app {
+
+// "/UNHOOK": take Kwimp's entries out of the IDEs' settings files and end, without a window and
+// before anything else (the uninstaller runs it); the exit status is 0, or 1 when a file did not
+// take the change.
+inline constexpr char kUnhookSwitch[] = "UNHOOK";
 
 struct CommandLine {
   std::vector<std::string> words;

@@ -8,6 +8,7 @@
 #include "app/conversion_steps.h"
 #include "app/icons.h"
 #include "app/instance_service.h"
+#include "app/profile_writes.h"
 #include "app/progress_window.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
@@ -18,6 +19,7 @@
 #include "editing/parms_in.h"
 #include "editing/update_macro.h"
 #include "mainwin/main_window.h"
+#include "options/ide_hooks.h"
 #include "options/options_window.h"
 #include "options/zero_out_kind_pos.h"
 #include "platform/arguments.h"
@@ -68,7 +70,7 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
     options::ZeroOutKindPos(session, app::ProgressWindowRunner(QApplication::activeWindow()));
   };
   options::OptionsServices optionsServices{session, app::Settings(), services.ideServiceOffered, zeroOutKindPos,
-                                           updateKind, cmd.HasSwitch("X")};
+                                           updateKind, cmd.HasSwitch("X"), programPath};
   services.seams.options = [&optionsServices] { return options::RunOptions(optionsServices); };
   mainwin::RunMain(services, {programPath, cmd.HasSwitch("O")});
   return 0;
@@ -81,11 +83,17 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Kwimp");
   QApplication::setWindowIcon(kwimp::app::IconNamed("KWIMP"));
   const auto cmd = kwimp::app::CommandLineFromArguments(kwimp::arguments::Utf8Arguments(argc, argv));
+  if (cmd.HasSwitch(kwimp::app::kUnhookSwitch)) {
+    kwimp::app::ProcessSettings ide;
+    kwimp::app::FindIdeSettingsFiles(ide);
+    return kwimp::options::RemoveHooks({ide.cw20IniPath, ide.clarion4IniPath}) ? 0 : 1;
+  }
   // The instance service is named after the path as the system writes it (backslashes on Windows).
   const std::string programPath = QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
 
   kwimp::app::StartupSteps steps;
   kwimp::app::QtMessageBox startupBox;
+  kwimp::app::SetProfileMessageBox(&startupBox);
   const auto desktop = kwimp::desktop::OpenDesktop();
   kwimp::app::AddConversionSteps(steps, {startupBox, desktop->Sounds(), kwimp::app::ProgressWindowRunner(),
                                          kwimp::store::ExitProcess()});

@@ -1,5 +1,6 @@
 #include "app/placement.h"
 
+#include "app/profile_writes.h"
 #include "app/settings.h"
 #include "platform/profile.h"
 
@@ -11,7 +12,7 @@ long ReadNumber(const std::string& file, const std::string& section, const char*
 }
 
 void WriteNumber(const std::string& file, const std::string& section, const char* key, int value) {
-  profile::Write(section, key, std::to_string(value), file);
+  WriteProfile(section, key, std::to_string(value), file);
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ void SaveWindowPos(PlacedWindow& window, const std::string& file, const std::str
   // A minimized window has no position worth keeping; the last one stays.
   if (window.IsMinimized()) return;
   const Rect r = window.NormalRect();
-  profile::Write(section, "Maximize", maximized ? "Yes" : "No", file);
+  WriteProfile(section, "Maximize", maximized ? "Yes" : "No", file);
   WriteNumber(file, section, "XPosit", r.x);
   WriteNumber(file, section, "YPosit", r.y);
   WriteNumber(file, section, "Width", r.width);

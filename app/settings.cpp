@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/profile_writes.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -40,7 +41,7 @@ void LoadMe(ProcessSettings& s, const char* section, const char* key) {
   if (me.empty()) me = profile::Read(section, key, "", s.clarion4IniPath);
   if (me.empty()) me = profile::Read(section, key, "", s.cw20IniPath);
   s.me = text::Fit(me, kMeWidth);
-  profile::Write("Identification", "Me", s.me, profile::kSettingsFile);
+  WriteProfile("Identification", "Me", s.me, profile::kSettingsFile);
 }
 
 }  // namespace kwimp::app

@@ -143,10 +143,10 @@ struct FullTextStep {
   StrokeEvaluator evaluator;
   const stroke::Evaluate evaluate = evaluator.AsFunction();
   fake::RecordingKeyboard keyboard;
-  std::string entry;
+  stroke::PlaybackPiece entry;
 
   bool Run(const stroke::KeyTable& keys) {
-    entry = text[0];
+    entry.text = text[0];
     keyboard.actions.clear();
     return stroke::PlaybackStep(entry, evaluate, keys, keyboard).finished;
   }

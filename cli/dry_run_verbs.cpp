@@ -30,7 +30,7 @@ int Play(const Arguments& args) {
   if (const int rc = ParseStrokeOptions(args, run)) return rc;
   StrokeEvaluator evaluator(run);
   const stroke::Evaluate evaluate = evaluator.AsFunction();
-  std::string entry = stroke::PlaybackText(run.prefix, *run.text, run.suffix);
+  stroke::PlaybackPiece entry{stroke::PlaybackText(run.prefix, *run.text, run.suffix), false, std::nullopt};
   // Each pause consumes its token, so the entry shrinks from step to step and the loop ends.
   for (;;) {
     fake::RecordingKeyboard keyboard;

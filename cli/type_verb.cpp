@@ -134,7 +134,7 @@ int Type(const Arguments& args) {
   // The keyboard's own guard: keys go on while the target or a window of its application (one
   // of its dialogs) is in front, and are refused once another window has been in front too long.
   keys.SetTarget(target);
-  std::string entry = stroke::PlaybackText(run.prefix, *run.text, run.suffix);
+  stroke::PlaybackPiece entry{stroke::PlaybackText(run.prefix, *run.text, run.suffix), false, std::nullopt};
   for (;;) {
     const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, run.keys, keys);
     if (outcome.finished || !WaitOut(keys, std::chrono::milliseconds(10 * outcome.pause))) break;

@@ -1,5 +1,6 @@
 #include "editing/key_code_import.h"
 
+#include "app/profile_writes.h"
 #include "app/settings.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -48,7 +49,7 @@ void ImportKeyCodes(store::Session& session, KeyCodeWait& wait) {
   std::string& name = app::Settings().keyCodeFileName;
   name = text::Fit(profile::Read("Options", "KeyCodeFileName", kKeyCodeFileDefault, profile::kSettingsFile),
                    app::kKeyCodeFileNameWidth);
-  profile::Write("Options", "KeyCodeFileName", kKeyCodeFileWritten, profile::kSettingsFile);
+  app::WriteProfile("Options", "KeyCodeFileName", kKeyCodeFileWritten, profile::kSettingsFile);
 
   const ShownWait shown(wait);
   std::string error;

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/profile_writes.h"
 #include "app/qt_text.h"
 #include "app/window_frame.h"
 #include "platform/profile.h"
@@ -510,7 +511,7 @@ void UpdateMacroWindow::Closing() {
     for (File f : kFormFiles) s_.session.files.Give(f);
     filesOpened_ = false;
   }
-  profile::Write(kSection, kTabKey, std::to_string(SelectedTabNumber()), profile::kSettingsFile);
+  app::WriteProfile(kSection, kTabKey, std::to_string(SelectedTabNumber()), profile::kSettingsFile);
   if (windowShown_) frame_->Close();
   if (response_ == app::kNoResponse) response_ = app::kRequestCancelled;
   for (const std::string& name : boundNames_) s_.evaluator.Unbind(name);

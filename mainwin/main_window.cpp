@@ -16,6 +16,7 @@
 #include "app/icons.h"
 #include "app/instance_service.h"
 #include "app/qt_text.h"
+#include "app/profile_writes.h"
 #include "app/settings.h"
 #include "app/window_frame.h"
 #include "mainwin/diagnostic_panel.h"
@@ -454,7 +455,8 @@ void Main::ToggleExpandAll() {
 
 void Main::ToggleQuiet() {
   app::Settings().mute = quiet_->isChecked() ? 1 : 0;
-  profile::Write("Sounds", "Mute", app::Settings().mute ? "1" : "0", profile::kSettingsFile);
+  app::WriteProfile("Sounds", "Mute", app::Settings().mute ? "1" : "0", profile::kSettingsFile,
+                    app::Telling::kEveryTime);
 }
 
 void Main::ShowOptionsMenu() {

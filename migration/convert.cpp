@@ -22,6 +22,18 @@ constexpr std::array<std::int32_t, 4> kKinds = {2, 4, 6, 7};
 constexpr int kLockSeconds = 2;
 constexpr File kFiles[] = {File::Macro, File::MacroKind, File::OldMacro};
 
+// What the conversion stores for an old macro, compared without trailing blanks as every field is.
+bool SameMacro(const store::MacroRecord& stored, const store::MacroRecord& converted) {
+  const auto fields = [](const store::MacroRecord& m) {
+    return std::array<std::string_view, 10>{m.desc,     m.strokes, m.parm1,    m.default1, m.parm2,
+                                            m.default2, m.parm3,   m.default3, m.parm4,    m.default4};
+  };
+  const auto a = fields(stored), b = fields(converted);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (text::TrimRight(a[i]) != text::TrimRight(b[i])) return false;
+  return true;
+}
+
 class OldMacroPass final : public app::FilePass {
  public:
   OldMacroPass(store::Session& session, ConversionCount& count)
@@ -36,6 +48,7 @@ class OldMacroPass final : public app::FilePass {
       macro.name = ConvertedName("(no name " + std::to_string(st.RecordNumber(File::OldMacro)) + ")");
     st.Macro().name = macro.name;
     if (st.GetByKey(Key::McrKeyName) == store::kNoError) {
+      if (!SameMacro(st.Macro(), macro)) return Clash(macro.name);
       ++count_.alreadyThere;
       return true;
     }
@@ -86,13 +99,25 @@ class OldMacroPass final : public app::FilePass {
     return true;
   }
 
-  // The stop box; "&Ignore" goes on with the next old macro, which this one does not hold up.
+  // Another macro of that name (one the user made, or a converted one edited since, with the old
+  // file put back) is not overwritten, and the old one is not dropped for it: it stays in the old
+  // file, which is then kept.
+  bool Clash(const std::string& name) {
+    const std::string file = session_.store.FileName(File::Macro);
+    return Stop("Error: " + store::ErrorText(store::kDuplicateKey) + "|Add: " + file + "|" + name +
+                " is in the library already, with other strokes, description or parameters. The old macro stays "
+                "in the old file.");
+  }
+
   bool Failed(const std::string& what) {
     store::Store& st = session_.store;
     const std::string error = st.ErrorCode() == store::kFileSystemError ? st.OwnError() : st.Error();
     if (st.InTransaction()) st.Rollback();
-    return session_.warnings.Stop("Error: " + error + "|" + what) != msgbox::kAbort;
+    return Stop("Error: " + error + "|" + what);
   }
+
+  // The stop box; "&Ignore" goes on with the next old macro, which this one does not hold up.
+  bool Stop(const std::string& text) { return session_.warnings.Stop(text) != msgbox::kAbort; }
 
   ConversionCount& count_;
 };

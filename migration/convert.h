@@ -5,7 +5,10 @@
 //
 // No old macro is lost: each is stored with its links in one transaction, the old file is
 // deleted only once every old macro is in the library, and a later start goes on with those
-// whose converted name is not there yet (after a cancel, a failed add or a killed process).
+// not there yet (after a cancel, a failed add or a killed process). A stored macro under the
+// converted name counts as the old one converted only when it has the same strokes,
+// description and parameters; any other is a clash, shown in the stop box, that keeps the old
+// macro and its file.
 #include "app/record_pass.h"
 #include "platform/message_box.h"
 #include "platform/sound.h"
@@ -17,7 +20,7 @@ namespace kwimp::migration {
 struct ConversionCount {
   int oldMacros = 0;     // records in the old file
   int converted = 0;     // stored by this run
-  int alreadyThere = 0;  // converted by an earlier run
+  int alreadyThere = 0;  // converted by an earlier run, and unchanged since
   bool allStored = false;  // every old macro is in the library
   bool removed = false;    // and the old file is gone
   int Remaining() const { return oldMacros - converted - alreadyThere; }

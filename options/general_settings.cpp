@@ -1,5 +1,6 @@
 #include "options/general_settings.h"
 
+#include "app/profile_writes.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -20,17 +21,17 @@ void LoadPrefixAndSuffix(app::ProcessSettings& s) {
 
 void SaveMe(app::ProcessSettings& s, const std::string& value) {
   s.me = text::Fit(value, app::kMeWidth);
-  profile::Write(kIdentification, "Me", s.me, profile::kSettingsFile);
+  app::WriteProfile(kIdentification, "Me", s.me, profile::kSettingsFile, app::Telling::kEveryTime);
 }
 
 void SavePrefix(app::ProcessSettings& s, const std::string& value) {
   s.prefix = text::Fit(value, app::kModifierWidth);
-  profile::Write(kModifiers, "Prefix", s.prefix, profile::kSettingsFile);
+  app::WriteProfile(kModifiers, "Prefix", s.prefix, profile::kSettingsFile, app::Telling::kEveryTime);
 }
 
 void SaveSuffix(app::ProcessSettings& s, const std::string& value) {
   s.suffix = text::Fit(value, app::kModifierWidth);
-  profile::Write(kModifiers, "Suffix", s.suffix, profile::kSettingsFile);
+  app::WriteProfile(kModifiers, "Suffix", s.suffix, profile::kSettingsFile, app::Telling::kEveryTime);
 }
 
 }  // namespace kwimp::options

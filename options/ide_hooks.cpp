@@ -1,51 +1,96 @@
 #include "options/ide_hooks.h"
 
+#include <filesystem>
+#include <optional>
+
+#include "app/profile_writes.h"
+#include "platform/file_name.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/windows_path.h"
 
 namespace kwimp::options {
 namespace {
+
+constexpr char kWhat[] = "Kwimp's IDE menu entry";
+constexpr char kNeedsWindowsProgram[] =
+    "The IDE menu entry needs the Windows program: put KWIMP.EXE of the Windows build in the data directory.";
 
 std::string QuotedIfBlank(std::string_view s) {
   const std::string text(s);
   return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
 }
 
-void AddHook(const std::string& file, std::string_view directory) {
-  profile::Write(kApplicationsSection, kApplicationKey, HookCommandLine(directory), file);
+std::string Menu(const std::string& file, int n) { return profile::Read(kMenusSection, std::to_string(n), "", file); }
+
+bool AddHook(const std::string& file, const std::string& commandLine) {
+  bool written = profile::Write(kApplicationsSection, kApplicationKey, commandLine, file);
   int n = 1;
-  while (n <= kMenuKeys && !profile::Read(kMenusSection, std::to_string(n), "", file).empty()) ++n;
-  profile::Write(kMenusSection, std::to_string(n), kMenuValue, file);
+  while (n <= kMenuKeys && !Menu(file, n).empty()) ++n;
+  return profile::Write(kMenusSection, std::to_string(n), kMenuValue, file) && written;
 }
 
-void RemoveHook(const std::string& file) {
-  profile::Write(kApplicationsSection, kApplicationKey, "", file);
+// The first menu entry only, as the hook added one; `all` for every copy.
+bool RemoveHook(const std::string& file, bool all) {
+  bool written = profile::Write(kApplicationsSection, kApplicationKey, "", file);
   for (int n = 1; n <= kMenuKeys; ++n) {
-    if (profile::Read(kMenusSection, std::to_string(n), "", file) == kMenuValue) {
-      profile::Write(kMenusSection, std::to_string(n), "", file);
-      return;
-    }
+    if (Menu(file, n) != kMenuValue) continue;
+    written = profile::Write(kMenusSection, std::to_string(n), "", file) && written;
+    if (!all) break;
   }
+  return written;
+}
+
+bool HoldsMenuEntry(const std::string& file) {
+  for (int n = 1; n <= kMenuKeys; ++n)
+    if (Menu(file, n) == kMenuValue) return true;
+  return false;
+}
+
+std::optional<std::string> IdeName(const std::filesystem::path& local) {
+  return windows_path::AnsiName(windows_path::WindowsName(local));
 }
 
 }  // namespace
 
-std::string HookCommandLine(std::string_view directory) {
-  const std::string dir(text::TrimRight(directory));
-  return QuotedIfBlank(dir + "\\KWIMP.EXE") + " " + QuotedIfBlank(dir);
+std::string HookCommandLine(std::string_view program, std::string_view directory) {
+  return QuotedIfBlank(text::TrimRight(program)) + " " + QuotedIfBlank(text::TrimRight(directory));
+}
+
+HookEntry MakeHookEntry(const std::string& runningProgram, const std::string& dataDirectory) {
+  const auto program = windows_path::WindowsProgram(files::PathOf(runningProgram), files::PathOf(dataDirectory));
+  if (!program) return {"", true, kNeedsWindowsProgram};
+  for (const std::filesystem::path& local : {*program, files::PathOf(dataDirectory)})
+    if (!IdeName(local))
+      return {"", false,
+              "The IDE cannot be given " + windows_path::WindowsName(local) +
+                  ": its settings file holds names in the system's code page, which lacks some of these "
+                  "characters, and the name has no short form that fits. Move Kwimp or its data to a folder "
+                  "with a plainer name."};
+  return {HookCommandLine(*IdeName(*program), *IdeName(files::PathOf(dataDirectory))), false, ""};
 }
 
 bool HookPresent(const std::string& iniFile) {
   return !profile::Read(kApplicationsSection, kApplicationKey, "", iniFile).empty();
 }
 
-bool ToggleHook(const std::string& iniFile, std::string_view currentDirectory) {
-  if (HookPresent(iniFile)) {
-    RemoveHook(iniFile);
-    return false;
+HookState ToggleHook(const std::string& iniFile, const HookEntry& entry) {
+  const bool present = HookPresent(iniFile);
+  if (!present && entry.commandLine.empty()) return {false, true};
+  const bool written = present ? RemoveHook(iniFile, false) : AddHook(iniFile, entry.commandLine);
+  if (!written) app::TellFailedWrite(iniFile, kWhat, app::Telling::kEveryTime);
+  return {HookPresent(iniFile), written};
+}
+
+bool RemoveHooks(const std::vector<std::string>& iniFiles) {
+  bool written = true;
+  for (const std::string& file : iniFiles) {
+    if (!HookPresent(file) && !HoldsMenuEntry(file)) continue;
+    if (RemoveHook(file, true)) continue;
+    app::TellFailedWrite(file, kWhat, app::Telling::kEveryTime);
+    written = false;
   }
-  AddHook(iniFile, currentDirectory);
-  return true;
+  return written;
 }
 
 LockChange CheckIdeRunning(bool ideAnswered, bool boxesLocked) {

@@ -2,6 +2,7 @@
 // What the Options window works with: the settings it shows, the record store, the IDE probe,
 // and the windows that other modules bring (the kind form and the reset of window positions).
 #include <functional>
+#include <string>
 
 #include "app/settings.h"
 #include "store/file_use.h"
@@ -19,6 +20,7 @@ struct OptionsServices {
   std::function<void()> zeroOutKindPos;  // the reset of stored window positions
   UpdateKindFn updateKind;
   bool reduced = false;  // "/X": no "Close" button, no kinds tab
+  std::string programPath;  // the running program, which the IDE menu hooks name (see ide_hooks.h)
 };
 
 }  // namespace kwimp::options

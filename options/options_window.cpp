@@ -14,7 +14,7 @@ namespace kwimp::options {
 OptionsWindow::OptionsWindow(OptionsServices services, QWidget* parent) : QDialog(parent), s_(std::move(services)) {
   setWindowTitle(tr("Kwimp Options"));
   tabs_ = new QTabWidget(this);
-  general_ = new GeneralPage(s_.settings, s_.zeroOutKindPos, tabs_);
+  general_ = new GeneralPage(s_.settings, s_.zeroOutKindPos, s_.programPath, tabs_);
   kinds_ = new KindsPage(s_.session, s_.updateKind, tabs_);
   tabs_->addTab(general_, tr("General"));
   tabs_->addTab(kinds_, tr("Kinds of Kwimps"));

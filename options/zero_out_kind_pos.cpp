@@ -1,6 +1,7 @@
 #include "options/zero_out_kind_pos.h"
 
 #include "app/file_pass.h"
+#include "app/profile_writes.h"
 #include "app/settings.h"
 #include "platform/profile.h"
 #include "store/errors.h"
@@ -15,8 +16,11 @@ class KindPositionReset final : public app::FilePass {
   // The palette's own keys are emptied even when there is no kind to reset; "Maximize" stays,
   // and without "XPosit" it is not applied.
   bool Start() override {
+    bool written = true;
     for (const char* key : {"XPosit", "YPosit", "Width", "Height"})
-      profile::Write("Main", key, "", profile::kSettingsFile);
+      written = profile::Write("Main", key, "", profile::kSettingsFile) && written;
+    if (!written)
+      app::TellFailedWrite(profile::kSettingsFile, "the stored position of the palette", app::Telling::kEveryTime);
     return FilePass::Start();
   }
 

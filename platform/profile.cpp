@@ -7,6 +7,7 @@
 #include "platform/file_read.h"
 #include "platform/profile_file.h"
 #include "platform/text.h"
+#include "platform/windows_path.h"
 
 namespace kwimp::profile {
 namespace fs = std::filesystem;
@@ -85,10 +86,13 @@ std::string ResolvePath(std::string_view file) {
   const std::string name = std::string(text::TrimRight(file));
   if (name.empty()) return MatchCaseInDirectory(files::PathOf(Directory()), kSystemProfile);
   if (!HasDirectory(name)) return MatchCaseInDirectory(files::PathOf(Directory()), name);
-  std::string path = name;
+  // The IDE's files are named the Windows way ("C:\CLARION4\BIN\CLARION4.INI"); elsewhere they
+  // are in the Wine prefix the IDE runs in, spelt in whatever case they have there.
+  std::string path = windows_path::IsWindowsName(name) ? windows_path::LocalName(name) : name;
   for (auto& c : path)
     if (c == '\\' || c == '/') c = static_cast<char>(fs::path::preferred_separator);
-  return path;
+  const fs::path p = files::PathOf(path);
+  return p.has_parent_path() ? MatchCaseInDirectory(p.parent_path(), files::Utf8Name(p.filename())) : path;
 }
 
 std::string Read(std::string_view section, std::string_view key, std::string_view fallback,

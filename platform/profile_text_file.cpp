@@ -56,19 +56,20 @@ std::optional<Entry> ParseEntry(std::string_view line) {
   return Entry{std::string(TrimSpace(line.substr(0, eq))), std::string(value)};
 }
 
+// CR LF, LF alone and CR alone each end a line, as in the library text.
 std::vector<Line> SplitLines(const std::string& content) {
   std::vector<Line> lines;
   std::size_t start = 0;
   while (start < content.size()) {
-    const auto nl = content.find('\n', start);
-    if (nl == std::string::npos) {
+    const auto end = content.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
       lines.push_back({content.substr(start), ""});
       break;
     }
-    const bool crlf = nl > start && content[nl - 1] == '\r';
-    const std::size_t end = crlf ? nl - 1 : nl;
-    lines.push_back({content.substr(start, end - start), crlf ? "\r\n" : "\n"});
-    start = nl + 1;
+    const bool crlf = content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n';
+    const std::size_t endLength = crlf ? 2 : 1;
+    lines.push_back({content.substr(start, end - start), content.substr(end, endLength)});
+    start = end + endLength;
   }
   return lines;
 }
@@ -115,7 +116,7 @@ bool WriteEntry(const std::string& section, const std::string& key, const std::s
   if (!content && fs::exists(path, ec)) return false;  // unreadable: leave it as it is
   std::vector<Line> lines = content ? SplitLines(*content) : std::vector<Line>{};
   // A file keeps its own line ends; a new one gets those of the Windows profile writer.
-  const std::string eol = lines.empty() || lines.front().ending != "\n" ? "\r\n" : "\n";
+  const std::string eol = lines.empty() || lines.front().ending.empty() ? "\r\n" : lines.front().ending;
   if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = eol;
 
   std::optional<std::size_t> sectionAt;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
 
@@ -22,8 +23,9 @@ std::string Trimmed(const std::string& path) { return std::string(text::TrimRigh
 
 }  // namespace
 
-GeneralPage::GeneralPage(app::ProcessSettings& settings, std::function<void()> zeroOutKindPos, QWidget* parent)
-    : QWidget(parent), s_(settings), zeroOutKindPos_(std::move(zeroOutKindPos)) {
+GeneralPage::GeneralPage(app::ProcessSettings& settings, std::function<void()> zeroOutKindPos, std::string programPath,
+                         QWidget* parent)
+    : QWidget(parent), s_(settings), zeroOutKindPos_(std::move(zeroOutKindPos)), programPath_(std::move(programPath)) {
   auto* grid = new QGridLayout(this);
   me_ = AddField("Me:", app::kMeWidth, "Name of Developer using this Kwimp", 0, &SaveMe);
   prefix_ = AddField("Pfx:", app::kModifierWidth, "Prefix all Kwimps with this", 1, &SavePrefix);
@@ -36,11 +38,15 @@ GeneralPage::GeneralPage(app::ProcessSettings& settings, std::function<void()> z
   note_ = new QLabel(tr(kIdeNote), this);
   note_->setWordWrap(true);
   note_->hide();
+  programNote_ = new QLabel(this);
+  programNote_->setWordWrap(true);
+  programNote_->hide();
   grid->addWidget(c4Hook_, 3, 1);
   grid->addWidget(cw20Hook_, 4, 1);
   grid->addWidget(reset_, 5, 1, Qt::AlignLeft);
   grid->addWidget(note_, 6, 0, 1, 2);
-  grid->setRowStretch(7, 1);
+  grid->addWidget(programNote_, 7, 0, 1, 2);
+  grid->setRowStretch(8, 1);
   // The file decides what a click does, so the box's own flip is undone by ToggleHookOf.
   connect(c4Hook_, &QCheckBox::clicked, this, [this] { ToggleHookOf(c4Hook_, s_.clarion4IniPath); });
   connect(cw20Hook_, &QCheckBox::clicked, this, [this] { ToggleHookOf(cw20Hook_, s_.cw20IniPath); });
@@ -78,26 +84,37 @@ void GeneralPage::Load() {
   prefix_->setText(QString::fromStdString(std::string(text::TrimRight(s_.prefix))));
   suffix_->setText(QString::fromStdString(std::string(text::TrimRight(s_.suffix))));
   for (QLineEdit* f : {me_, prefix_, suffix_}) f->setModified(false);
-  c4Hook_->setEnabled(true);
-  cw20Hook_->setEnabled(true);
+  const HookEntry entry = MakeHookEntry(programPath_, std::filesystem::current_path().string());
+  programMissing_ = entry.programMissing;
+  programNote_->setText(QString::fromStdString(entry.refusal));
+  programNote_->setVisible(programMissing_);
+  ideLocked_ = false;
   note_->hide();
+  EnableHookBoxes();
+}
+
+void GeneralPage::EnableHookBoxes() {
+  c4Hook_->setEnabled(!ideLocked_ && !programMissing_);
+  cw20Hook_->setEnabled(!ideLocked_ && !programMissing_);
 }
 
 void GeneralPage::FocusMe() { me_->setFocus(); }
 
-bool GeneralPage::Locked() const { return !cw20Hook_->isEnabled(); }
-
 void GeneralPage::CheckIdeRunning(bool ideAnswered) {
-  const LockChange change = options::CheckIdeRunning(ideAnswered, Locked());
+  const LockChange change = options::CheckIdeRunning(ideAnswered, ideLocked_);
   if (change == LockChange::kNone) return;
-  const bool lock = change == LockChange::kLock;
-  c4Hook_->setEnabled(!lock);
-  cw20Hook_->setEnabled(!lock);
-  note_->setVisible(lock);
+  ideLocked_ = change == LockChange::kLock;
+  note_->setVisible(ideLocked_);
+  EnableHookBoxes();
 }
 
 void GeneralPage::ToggleHookOf(QCheckBox* box, const std::string& iniFile) {
-  box->setChecked(ToggleHook(Trimmed(iniFile), std::filesystem::current_path().string()));
+  const std::string file = Trimmed(iniFile);
+  const HookEntry entry = MakeHookEntry(programPath_, std::filesystem::current_path().string());
+  if (!HookPresent(file) && entry.commandLine.empty())
+    QMessageBox::warning(this, tr("Kwimp"), QString::fromStdString(entry.refusal));
+  // The box shows what the file holds, also when it did not take the change.
+  box->setChecked(ToggleHook(file, entry).hooked);
 }
 
 void GeneralPage::OfferReset() {

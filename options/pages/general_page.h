@@ -3,6 +3,7 @@
 // and the reset of window positions. Every field is saved the moment it is accepted.
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "app/settings.h"
 
@@ -16,9 +17,12 @@ namespace kwimp::options {
 class GeneralPage final : public QWidget {
   Q_OBJECT
  public:
-  GeneralPage(app::ProcessSettings& settings, std::function<void()> zeroOutKindPos, QWidget* parent = nullptr);
+  // `programPath`: the running program, from which the hooks find the program the IDE starts.
+  GeneralPage(app::ProcessSettings& settings, std::function<void()> zeroOutKindPos, std::string programPath,
+              QWidget* parent = nullptr);
 
-  // Reads the hooks, the name and the modifiers into the fields; the boxes start unlocked.
+  // Reads the hooks, the name and the modifiers into the fields; the boxes start unlocked, unless
+  // there is no Windows program for the IDE to start, which a note then says.
   void Load();
   // Locks the hook boxes and shows the note while an IDE answers, unlocks them when none does.
   void CheckIdeRunning(bool ideAnswered);
@@ -30,6 +34,7 @@ class GeneralPage final : public QWidget {
   QCheckBox* C4HookBox() const { return c4Hook_; }
   QCheckBox* Cw20HookBox() const { return cw20Hook_; }
   QLabel* IdeNote() const { return note_; }
+  QLabel* ProgramNote() const { return programNote_; }
   QPushButton* ResetButton() const { return reset_; }
 
  private:
@@ -37,10 +42,13 @@ class GeneralPage final : public QWidget {
                       void (*save)(app::ProcessSettings&, const std::string&));
   void ToggleHookOf(QCheckBox* box, const std::string& iniFile);
   void OfferReset();
-  bool Locked() const;
+  void EnableHookBoxes();
 
   app::ProcessSettings& s_;
   std::function<void()> zeroOutKindPos_;
+  std::string programPath_;
+  bool ideLocked_ = false;       // an IDE answered
+  bool programMissing_ = false;  // no Windows program for the IDE's menu
   QLineEdit* me_ = nullptr;
   QLineEdit* prefix_ = nullptr;
   QLineEdit* suffix_ = nullptr;
@@ -48,6 +56,7 @@ class GeneralPage final : public QWidget {
   QCheckBox* cw20Hook_ = nullptr;
   QPushButton* reset_ = nullptr;
   QLabel* note_ = nullptr;
+  QLabel* programNote_ = nullptr;
 };
 
 }  // namespace kwimp::options

@@ -90,6 +90,9 @@ std::string ReadEntry(const std::string& section, const std::string& key, const 
 
 bool WriteEntry(const std::string& section, const std::string& key, const std::string& value, const std::string& path) {
   const std::wstring file = win32::Widen(path), wideValue = win32::Widen(value);
+  // Wine run by root writes a read-only file all the same; Windows never does.
+  const DWORD attributes = file.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(file.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
   const Names names = InFile(section, key, file);
   if (file.empty()) return WriteProfileStringW(names.section.c_str(), names.key.c_str(), wideValue.c_str()) != FALSE;
   return WritePrivateProfileStringW(names.section.c_str(), names.key.c_str(), wideValue.c_str(), file.c_str()) != FALSE;

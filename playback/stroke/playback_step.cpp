@@ -171,7 +171,9 @@ StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const K
       for (std::size_t j = i + 1; j < lines.size(); ++j) rest += lines[j];
       if (addedCr && !last) rest.pop_back();
       piece.text = std::move(rest);
-      piece.resume.reset();
+      // The editor still indents like the lines already typed, so the rest goes on with the
+      // same line state, as the next piece of a long text does.
+      piece.resume = LineState{state.commonIndent, state.previousIndent, true, ownIndent};
       return {false, pause->hundredths, std::nullopt};
     }
     state.midLine = last && !own.ends_with('\r') && piece.moreFollows;
@@ -183,14 +185,6 @@ StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const K
   }
   piece.text.clear();
   return {true, 0, state};
-}
-
-StepOutcome PlaybackStep(std::string& entry, const Evaluate& evaluate, const KeyTable& keys,
-                         keyboard::Keyboard& keyboard) {
-  PlaybackPiece whole{std::move(entry), false, std::nullopt};
-  const StepOutcome outcome = PlaybackStep(whole, evaluate, keys, keyboard);
-  entry = std::move(whole.text);
-  return outcome;
 }
 
 }  // namespace kwimp::stroke

@@ -42,20 +42,17 @@ struct PlaybackPiece {
 struct StepOutcome {
   bool finished = true;
   int pause = 0;  // hundredths of a second to wait before the next step, when not finished
-  // When finished: where the next piece of the same text goes on (none when it starts afresh,
-  // as after a pause that ended this piece).
+  // When finished: where the next piece of the same text goes on.
   std::optional<LineState> end;
 };
 
 // Types the piece through `keyboard` until it ends or a "{WAIT:n}" token asks for a pause of n
-// hundredths. On a pause the piece holds what remains to be typed, as a text of its own; when
-// finished it is empty. A pause of zero, a negative one or one without a number is no pause.
-// Only the last piece of a text gets the final line end rule (no Enter after a last line that
-// has no line break).
+// hundredths. On a pause the piece holds what remains to be typed and the line state to go on
+// with, so the step after the pause types what the text would have without it; when finished
+// it is empty. A pause of zero, a negative one or one without a number is no pause. Only the
+// last piece of a text gets the final line end rule (no Enter after a last line that has no
+// line break). A whole text is one piece: PlaybackPiece{text, false, std::nullopt}.
 StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const KeyTable& keys,
-                         keyboard::Keyboard& keyboard);
-// The same for a whole text.
-StepOutcome PlaybackStep(std::string& entry, const Evaluate& evaluate, const KeyTable& keys,
                          keyboard::Keyboard& keyboard);
 
 }  // namespace kwimp::stroke

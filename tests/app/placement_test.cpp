@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/anchors.h"
+#include "app/profile_writes.h"
+#include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,6 +61,21 @@ TEST_F(Placement, MinimizedWindowKeepsTheOldValues) {
   SaveWindowPos(w, "kwimp.ini", "Main");
   EXPECT_EQ(Get("XPosit"), "10");
   EXPECT_EQ(Get("Width"), "200");
+}
+
+// Five keys go to the file when a window closes; a file that takes none of them gets one message.
+TEST_F(Placement, AReadOnlySettingsFileIsNamedOnceAtClose) {
+  fake::ScriptedMessageBox box;
+  SetProfileMessageBox(&box);
+  TempDir::Write(dir_.File("kwimp.ini"), "[Main]\r\nXPosit=1\r\n");
+  std::filesystem::permissions(dir_.File("kwimp.ini"), std::filesystem::perms(0444));
+  FakeWindow w;
+  SaveWindowPos(w, "kwimp.ini", "Main");
+  SaveWindowPos(w, "kwimp.ini", "UpdateMacro");
+  SetProfileMessageBox(nullptr);
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_NE(box.shown[0].text.find("[Main] \"Maximize\" in " + dir_.File("kwimp.ini")), std::string::npos);
+  EXPECT_EQ(Get("XPosit"), "1");
 }
 
 TEST_F(Placement, RestoreRules) {

@@ -10,7 +10,7 @@
 #include "playback/stroke/playback_step.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string entry(reinterpret_cast<const char*>(data), size);
+  kwimp::stroke::PlaybackPiece entry{std::string(reinterpret_cast<const char*>(data), size), false, std::nullopt};
   kwimp::fuzz::FuzzEvaluator evaluator;
   const kwimp::stroke::Evaluate evaluate = evaluator.AsFunction();
   kwimp::stroke::KeyCodeTable keys;
@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   keys.Add("TAB", 9);
   kwimp::fuzz::CountingKeyboard keyboard;
   for (;;) {
-    const std::size_t before = kwimp::stroke::BlankBeforeCr(entry).size();
+    const std::size_t before = kwimp::stroke::BlankBeforeCr(entry.text).size();
     const kwimp::stroke::StepOutcome outcome = kwimp::stroke::PlaybackStep(entry, evaluate, keys, keyboard);
     if (outcome.finished) break;
-    if (outcome.pause <= 0 || entry.size() >= before) __builtin_trap();
+    if (outcome.pause <= 0 || entry.text.size() >= before) __builtin_trap();
   }
   return 0;
 }

@@ -148,6 +148,92 @@ TEST_F(ConvertTest, ACancelKeepsTheOldFileAndTheNextRunConvertsTheRest) {
   ExpectClosedWithMessage("Kwimp Conversion Complete");
 }
 
+// A stored macro under an old macro's converted name is that macro converted only when it holds
+// what the conversion would store; anything else is a clash that keeps the old macro in its file.
+TEST_F(ConvertTest, AClashingNameKeepsTheOldMacroAndItsFile) {
+  struct Case {
+    const char* what;
+    void (*stored)(store::MacroRecord&);  // the stored macro, from what the conversion makes
+    bool clash;
+  } cases[] = {
+      {"the same strokes, description and parameter", [](store::MacroRecord&) {}, false},
+      {"other strokes", [](store::MacroRecord& m) { m.strokes = "LOOP {Parm1}2 BY 2"; }, true},
+      {"another description", [](store::MacroRecord& m) { m.desc = "Mine"; }, true},
+      {"no parameter prompt", [](store::MacroRecord& m) { m.parm1 = ""; }, true},
+      {"a second parameter", [](store::MacroRecord& m) { m.parm2 = "Step"; }, true},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  AddOldMacros(n + 1);  // the last one has no namesake
+  std::vector<store::MacroRecord> stored;
+  ASSERT_EQ(store.OpenFile(File::Macro), store::kNoError);
+  for (int i = 0; i < n; ++i) {
+    const std::string k = std::to_string(i + 1);
+    stored.push_back(ConvertedMacro({"Old" + k, "Desc " + k, "LOOP {A1}" + k}));
+    stored.back().id = i + 1;
+    cases[i].stored(stored.back());
+    store.Macro() = stored.back();
+    ASSERT_EQ(store.AddRecord(File::Macro), store::kNoError);
+  }
+  store.CloseFile(File::Macro);
+  box.answers.assign(n, msgbox::kIgnore);
+
+  const ConversionCount count = Run();
+  EXPECT_EQ(count.converted, 1);
+  EXPECT_EQ(count.alreadyThere, 1);
+  EXPECT_EQ(count.Remaining(), n - 1);
+  EXPECT_TRUE(OldFileThere());
+  ExpectClosedWithMessage("Kwimp Conversion Incomplete");
+  std::vector<std::string> stops;
+  for (const auto& shown : box.shown)
+    if (shown.caption == "Stop") stops.push_back(shown.text);
+  ASSERT_EQ(stops.size(), static_cast<std::size_t>(n - 1));
+  EXPECT_EQ(stops[0],
+            "Error: Creates Duplicate Key|Add: macro2| Kwimp 1.0 Macros/Old2 is in the library already, with other "
+            "strokes, description or parameters. The old macro stays in the old file.");
+  ASSERT_EQ(store.OpenFile(File::Macro), store::kNoError);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    store.Macro().name = stored[i].name;
+    ASSERT_EQ(store.GetByKey(Key::McrKeyName), store::kNoError);
+    EXPECT_EQ(store.Macro(), stored[i]) << "the stored macro is left as it was";
+    if (cases[i].clash) {
+      EXPECT_NE(stops[i - 1].find(stored[i].name + " is in the library already"), std::string::npos);
+    }
+  }
+  store.CloseFile(File::Macro);
+}
+
+// An old file put back from a backup after the converted macros were edited: the edited ones are
+// clashes and the old file stays; the untouched one counts as converted.
+TEST_F(ConvertTest, ARestoredOldFileDoesNotUndoEditedMacros) {
+  AddOldMacros(2);
+  const std::string backup = dir.File("backup.TPS");
+  std::filesystem::copy_file(store.PathOf(File::OldMacro), backup);
+  Run();
+  ASSERT_FALSE(OldFileThere());
+  ASSERT_EQ(store.OpenFile(File::Macro), store::kNoError);
+  store.Macro().name = " Kwimp 1.0 Macros/Old2";
+  ASSERT_EQ(store.GetByKey(Key::McrKeyName), store::kNoError);
+  store.Macro().strokes = "LOOP {Parm1}2 TIMES";
+  ASSERT_EQ(store.PutRecord(File::Macro), store::kNoError);
+  store.CloseFile(File::Macro);
+
+  std::filesystem::copy_file(backup, store.PathOf(File::OldMacro));
+  box.answers = {msgbox::kIgnore};
+  kwimp::testing::PassTicker again;
+  const ConversionCount count = Run(again);
+  EXPECT_EQ(count.alreadyThere, 1);
+  EXPECT_EQ(count.Remaining(), 1);
+  EXPECT_TRUE(OldFileThere());
+  EXPECT_EQ(box.shown[box.shown.size() - 2].caption, "Stop");
+  ExpectClosedWithMessage("Kwimp Conversion Incomplete");
+  ASSERT_EQ(store.OpenFile(File::Macro), store::kNoError);
+  store.Macro().name = " Kwimp 1.0 Macros/Old2";
+  ASSERT_EQ(store.GetByKey(Key::McrKeyName), store::kNoError);
+  EXPECT_EQ(store.Macro().strokes, "LOOP {Parm1}2 TIMES");
+  store.CloseFile(File::Macro);
+}
+
 // Answers the stop box with "&Ignore", after letting the library go.
 class ReleasingBox final : public msgbox::MessageBox {
  public:

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/profile_writes.h"
+#include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,6 +36,28 @@ TEST_F(GeneralSettings, TheSuffixDefaultIsUsedButNotWritten) {
   profile::Write("Modifiers", "Suffix", "", profile::kSettingsFile);  // stored empty: no default
   LoadPrefixAndSuffix(s);
   EXPECT_EQ(s.suffix, "");
+}
+
+// Each field the user accepts is saved at once; a kwimp.ini that does not take it says so each time,
+// and the value is used for the rest of the run all the same.
+TEST_F(GeneralSettings, AFieldThatIsNotSavedIsNamedEachTime) {
+  kwimp::testing::TempDir::Write(dir.File("kwimp.ini"), "[Modifiers]\r\nPrefix=old\r\n");
+  std::filesystem::permissions(dir.File("kwimp.ini"), std::filesystem::perms(0444));
+  fake::ScriptedMessageBox box;
+  app::SetProfileMessageBox(&box);
+  SaveMe(s, "Ann");
+  SavePrefix(s, "{HOMEKEY}");
+  SavePrefix(s, "{ENDKEY}");
+  SaveSuffix(s, "{WAIT:9}");
+  app::SetProfileMessageBox(nullptr);
+  std::vector<std::string> named;
+  for (const auto& shown : box.shown) named.push_back(shown.text.substr(0, shown.text.find(" in ")));
+  EXPECT_EQ(named, (std::vector<std::string>{"Kwimp could not save [Identification] \"Me\"",
+                                             "Kwimp could not save [Modifiers] \"Prefix\"",
+                                             "Kwimp could not save [Modifiers] \"Prefix\"",
+                                             "Kwimp could not save [Modifiers] \"Suffix\""}));
+  EXPECT_EQ(s.prefix, "{ENDKEY}");
+  EXPECT_EQ(Ini("Modifiers", "Prefix"), "old");
 }
 
 struct MeCase {

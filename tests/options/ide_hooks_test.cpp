@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
+#include "platform/file_name.h"
 #include "platform/profile.h"
 #include "tests/support/temp_dir.h"
 
@@ -13,6 +15,7 @@ namespace kwimp::options {
 namespace {
 
 constexpr char kMissing[] = "<missing>";
+const HookEntry kEntry{"C:\\KW\\KWIMP.EXE C:\\KW", false, ""};
 
 std::string Menu(const std::string& file, int n) {
   return profile::Read(kMenusSection, std::to_string(n), kMissing, file);
@@ -42,11 +45,11 @@ TEST_P(Hooks, ClicksActOnTheFile) {
   const std::string ini = dir.File("CW20.INI");
   kwimp::testing::TempDir::Write(ini, c.ini);
   bool hooked = HookPresent(ini);
-  for (int i = 0; i < c.toggles; ++i) hooked = ToggleHook(ini, "/data/kw");
+  for (int i = 0; i < c.toggles; ++i) hooked = ToggleHook(ini, kEntry).hooked;
   EXPECT_EQ(hooked, c.hooked);
   EXPECT_EQ(HookPresent(ini), c.hooked);
   EXPECT_EQ(profile::Read(kApplicationsSection, kApplicationKey, kMissing, ini),
-            c.hooked ? "/data/kw\\KWIMP.EXE /data/kw" : "");
+            c.hooked ? kEntry.commandLine : "");
   for (const auto& [key, value] : c.menus) EXPECT_EQ(Menu(ini, key), value) << "User Menus " << key;
 }
 
@@ -74,23 +77,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HookCommandLine, QuotesTheProgramAndTheDirectoryWhenTheyHoldABlank) {
-  EXPECT_EQ(HookCommandLine("/data/kw  "), "/data/kw\\KWIMP.EXE /data/kw");
-  EXPECT_EQ(HookCommandLine("/data/my macros"), "\"/data/my macros\\KWIMP.EXE\" \"/data/my macros\"");
+  EXPECT_EQ(HookCommandLine("C:\\KW\\KWIMP.EXE", "C:\\KW  "), "C:\\KW\\KWIMP.EXE C:\\KW");
+  EXPECT_EQ(HookCommandLine("C:\\Program Files\\Kwimp\\Kwimp.exe", "C:\\my macros"),
+            "\"C:\\Program Files\\Kwimp\\Kwimp.exe\" \"C:\\my macros\"");
 }
 
 TEST(HookCommandLine, AQuotedLineReadsBackAsWritten) {
   kwimp::testing::TempDir dir;
   const std::string ini = dir.File("CLARION4.INI");
-  ASSERT_TRUE(ToggleHook(ini, "/data/my macros"));
+  const HookEntry quoted{HookCommandLine("C:\\my macros\\KWIMP.EXE", "C:\\my macros"), false, ""};
+  ASSERT_TRUE(ToggleHook(ini, quoted).hooked);
   EXPECT_EQ(profile::Read(kApplicationsSection, kApplicationKey, "", ini),
-            "\"/data/my macros\\KWIMP.EXE\" \"/data/my macros\"");
+            "\"C:\\my macros\\KWIMP.EXE\" \"C:\\my macros\"");
 }
+
+#ifdef _WIN32
+// On Windows the entry starts the running program itself on the data directory, each in a name
+// the IDE reads in the ANSI code page: a name it cannot hold is written in its short form.
+TEST(HookEntryOnWindows, NamesTheRunningProgramInTheAnsiCodePage) {
+  kwimp::testing::TempDir dir;
+  const std::string program = dir.File("Kwimp.exe");
+  kwimp::testing::TempDir::Write(program, "MZ");
+  const std::filesystem::path data = dir.path() / std::filesystem::path(L"Meine D\u00e4ten") / L"Kwimp \u6f22\u5b57";
+  std::filesystem::create_directories(data);
+  EXPECT_EQ(MakeHookEntry(program, dir.File("Meine D\xC3\xA4ten")).commandLine,
+            program + " \"" + dir.File("Meine D\xC3\xA4ten") + "\"");
+  const HookEntry foreign = MakeHookEntry(program, files::Utf8Name(data));
+  ASSERT_FALSE(foreign.commandLine.empty()) << foreign.refusal;
+  EXPECT_EQ(foreign.commandLine.find("\xE6\xBC\xA2"), std::string::npos) << foreign.commandLine;
+  EXPECT_NE(foreign.commandLine.find('~'), std::string::npos) << "the short form: " << foreign.commandLine;
+  const HookEntry gone = MakeHookEntry(program, dir.File("none \xE6\xBC\xA2\xE5\xAD\x97"));
+  EXPECT_EQ(gone.commandLine, "");
+  EXPECT_FALSE(gone.refusal.empty());
+}
+#endif
 
 TEST(HookFiles, AHookInOneFileLeavesTheOtherAlone) {
   kwimp::testing::TempDir dir;
   const std::string c4 = dir.File("CLARION4.INI"), cw20 = dir.File("CW20.INI");
   kwimp::testing::TempDir::Write(cw20, "[User Menus]\n1=a|A\n");
-  ASSERT_TRUE(ToggleHook(c4, "/d"));
+  ASSERT_TRUE(ToggleHook(c4, kEntry).hooked);
   EXPECT_EQ(Menu(c4, 1), kMenuValue);
   EXPECT_FALSE(HookPresent(cw20));
   EXPECT_EQ(kwimp::testing::TempDir::Read(cw20), "[User Menus]\n1=a|A\n");

@@ -45,6 +45,8 @@ class Options : public ::testing::Test {
     store.CloseFile(File::Kind);
     settings.clarion4IniPath = dir.File("CLARION4.INI");
     settings.cw20IniPath = dir.File("CW20.INI");
+    std::filesystem::create_directory(dir.path() / "bin");
+    kwimp::testing::TempDir::Write(dir.File("bin/KWIMP.EXE"), "MZ");  // the program the IDE's menu starts
   }
 
   void AddKind(int id, const char* ext, const char* desc, int disabled) {
@@ -56,7 +58,7 @@ class Options : public ::testing::Test {
     ASSERT_EQ(store.AddRecord(File::Kind), store::kNoError);
   }
 
-  OptionsServices Services(bool reduced = false) {
+  OptionsServices Services(bool reduced = false, const std::string& program = "bin/kwimp") {
     return {session,
             settings,
             [this] { return ideRuns; },
@@ -66,7 +68,8 @@ class Options : public ::testing::Test {
               if (onForm) onForm(request, kind);
               return app::kRequestCompleted;
             },
-            reduced};
+            reduced,
+            dir.File(program)};
   }
 
   std::unique_ptr<OptionsWindow> OpenWindow(bool reduced = false) {
@@ -228,7 +231,7 @@ TEST_F(Options, HookBoxesFollowTheFilesAndLockWhileAnIdeRuns) {
   EXPECT_TRUE(g->C4HookBox()->isChecked());
   EXPECT_TRUE(HookPresent(settings.clarion4IniPath));
   EXPECT_EQ(profile::Read(kApplicationsSection, kApplicationKey, "", settings.clarion4IniPath),
-            HookCommandLine(std::filesystem::current_path().string()));
+            MakeHookEntry(dir.File("bin/kwimp"), std::filesystem::current_path().string()).commandLine);
   g->Cw20HookBox()->click();
   EXPECT_FALSE(g->Cw20HookBox()->isChecked());
   EXPECT_FALSE(HookPresent(settings.cw20IniPath));
@@ -244,6 +247,25 @@ TEST_F(Options, HookBoxesFollowTheFilesAndLockWhileAnIdeRuns) {
   EXPECT_TRUE(g->Cw20HookBox()->isEnabled());
   EXPECT_TRUE(g->IdeNote()->isHidden());
 }
+
+#ifndef _WIN32
+// No Windows program for the IDE's menu to start (on Windows the running one is it): no entry
+// could work, and the note says why.
+TEST_F(Options, WithoutAWindowsProgramTheHookBoxesStayLockedWithANote) {
+  auto w = std::make_unique<OptionsWindow>(Services(false, "elsewhere/kwimp"));
+  ASSERT_TRUE(w->Open());
+  GeneralPage* g = w->General();
+  EXPECT_FALSE(g->C4HookBox()->isEnabled());
+  EXPECT_FALSE(g->Cw20HookBox()->isEnabled());
+  EXPECT_FALSE(g->ProgramNote()->isHidden());
+  EXPECT_TRUE(g->ProgramNote()->text().contains("needs the Windows program"));
+  ideRuns = true;
+  w->CheckIdeRunning();
+  ideRuns = false;
+  w->CheckIdeRunning();
+  EXPECT_FALSE(g->Cw20HookBox()->isEnabled()) << "no IDE running does not unlock them";
+}
+#endif
 
 TEST_F(Options, AnIdeRunningAtOpeningLocksTheBoxesBeforeTheUserActs) {
   ideRuns = true;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/profile_writes.h"
 #include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
 #include "store/errors.h"
@@ -71,6 +74,20 @@ TEST_F(ZeroOutKindPosTest, AnEmptyKindFileStillEmptiesThePalettesKeysAndLeavesMa
   EXPECT_TRUE(box.shown.empty());
   EXPECT_EQ(session.files.UseCount(File::Kind), 0);
   EXPECT_FALSE(store.IsOpen(File::Kind));
+}
+
+TEST_F(ZeroOutKindPosTest, AReadOnlySettingsFileIsNamedOnceAndTheKindsAreResetAllTheSame) {
+  AddKinds(3);
+  std::filesystem::permissions(dir.File("kwimp.ini"), std::filesystem::perms(0444));
+  fake::ScriptedMessageBox told;
+  app::SetProfileMessageBox(&told);
+  ZeroOutKindPos(session, ticker.Runner());
+  app::SetProfileMessageBox(nullptr);
+  ASSERT_EQ(told.shown.size(), 1u);
+  EXPECT_NE(told.shown[0].text.find("the stored position of the palette in " + dir.File("kwimp.ini")),
+            std::string::npos) << told.shown[0].text;
+  EXPECT_EQ(Main("XPosit"), "120");
+  EXPECT_TRUE(KindsWithPositions().empty());
 }
 
 TEST_F(ZeroOutKindPosTest, EveryKindDisabledOrNotLosesItsPositionSixteenATick) {

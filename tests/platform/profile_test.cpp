@@ -39,12 +39,11 @@ std::string InWin32Layout(const std::string& text) {
   std::string out;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string line = text.substr(start, end - start);
     if (!line.empty()) out += line + "\r\n";
-    start = end + 1;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return out;
 }
@@ -76,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NewSectionAtTheEnd", "[A]\nx=1", {{"B", "y", "2"}}, "[A]\nx=1\n[B]\ny=2\n"},
         WriteCase{"KeepsLineEndings", "[A]\r\nx=1\r\n", {{"A", "y", "2"}, {"A", "x", "5"}},
                   "[A]\r\nx=5\r\ny=2\r\n"},
+        WriteCase{"CarriageReturnsAloneEndLines", "[A]\rx=1\r[B]\ry=2\r", {{"A", "z", "3"}, {"B", "y", "4"}},
+                  "[A]\rx=1\rz=3\r[B]\ry=4\r"},
         WriteCase{"LineBreakInValueCannotForgeEntries", std::nullopt, {{"A", "k", "x\r\n[B]\ny=1"}},
                   "[A]\r\nk=x  [B] y=1\r\n"},
         WriteCase{"FirstOfTwoEqualSectionsWins", "[A]\nk=1\n[a]\nk=2\n", {{"A", "K", "9"}},
@@ -127,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeyOnlyInLaterSection", "[A]\n[B]\nk=1\n", "A", "k", "d", "d"},
         ReadCase{"MalformedLines", "[A\nk\n=v\n]\n[A]\n=\nk=ok\n", "A", "k", "d", "ok"},
         ReadCase{"BinaryFile", std::string("\0\xff\xfe[\x01\n\x80=\x00\nk=1", 13), "A", "k", "d", "d"},
+        ReadCase{"CarriageReturnsAloneEndLines", "[A]\rj=1\rk=2\r[B]\rk=3\r", "A", "k", "d", "2"},
         ReadCase{"Utf8BomBeforeSection", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "d", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 

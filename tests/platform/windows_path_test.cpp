@@ -45,6 +45,36 @@ TEST(WindowsPath, NamesMapIntoThePrefix) {
   for (const auto& c : cases) EXPECT_EQ(LocalName(c.name, prefix), c.local) << c.name;
 }
 
+// The other way: local files named as a program under Wine names them, on the drive that holds
+// them most closely.
+TEST(WindowsPath, LocalFilesGetTheNamesWineGivesThem) {
+  kwimp::testing::TempDir dir;
+  const fs::path prefix = dir.path() / "wine";
+  fs::create_directories(prefix / "drive_c" / "users");
+  fs::create_directories(dir.path() / "src" / "deep");
+  fs::create_directories(prefix / "dosdevices");
+  fs::create_directory_symlink(dir.path() / "src", prefix / "dosdevices" / "d:");
+  fs::create_directory_symlink("/", prefix / "dosdevices" / "z:");
+  const auto z = [](fs::path p) {
+    std::string s = "Z:" + p.string();
+    for (char& c : s)
+      if (c == '/') c = '\\';
+    return s;
+  };
+  struct Case {
+    fs::path local;
+    std::string name;
+  } cases[] = {
+      {prefix / "drive_c" / "users" / "KWIMP.EXE", "C:\\users\\KWIMP.EXE"},
+      {prefix / "drive_c", "C:\\"},
+      {dir.path() / "src" / "deep" / "x.ini", "D:\\deep\\x.ini"},
+      {dir.path() / "other", z(dir.path() / "other")},
+      {prefix / "drive_c" / "users" / ".." / "x", "C:\\x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowsName(c.local, prefix), c.name) << c.local;
+  EXPECT_EQ(WindowsName("/usr/lib", dir.path() / "no-prefix"), "Z:\\usr\\lib");
+}
+
 TEST(WindowsPath, ThePrefixIsWineprefixElseDotWine) {
   const char* saved = std::getenv("WINEPREFIX");
   const std::string before = saved ? saved : "";

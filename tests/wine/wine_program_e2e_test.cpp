@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "mainwin/macro_tree.h"
+#include "platform/profile.h"
 #include "platform/x11/x11_window_system.h"
 #include "tests/cli/run_cli.h"
 #include "tests/e2e/macro_layout.h"
@@ -301,6 +302,36 @@ TEST_F(WineProgram, ASecondStartHandsOverToTheRunningCopy) {
   int palettes = 0;
   for (WindowHandle w : windows_->TopLevelWindows()) palettes += windows_->Title(w).starts_with("Kwimp on ");
   EXPECT_EQ(palettes, 1);
+}
+
+// The uninstaller's switch: no window, Kwimp's entries out of both IDE files (found through the
+// system profile, which the profile directory holds here), exit status 0; 1 when a file does not
+// take the change.
+TEST_F(WineProgram, UnhookTakesKwimpsEntriesOutOfBothIdeFiles) {
+  const std::filesystem::path c4 = dir_.path() / "C4" / "BIN", cw20 = dir_.path() / "CW20" / "BIN";
+  std::filesystem::create_directories(c4);
+  std::filesystem::create_directories(cw20);
+  TempDir::Write(dir_.File("profile/win.ini"), "[Clarion 4]\r\nworkdir=" + WindowsName(c4) + "\\\r\n" +
+                                                   "[Clarion for Windows V2.0]\r\nworkdir=" + WindowsName(cw20) +
+                                                   "\\\r\n");
+  const std::string hooked =
+      "[User Applications]\r\nKWIMP=C:\\KW\\KWIMP.EXE C:\\KW\r\n[User Menus]\r\n1=a|A\r\n2=&Kwimp!|KWIMP\r\n";
+  TempDir::Write((c4 / "CLARION4.INI").string(), hooked);
+  TempDir::Write((cw20 / "CW20.INI").string(), hooked);
+  setenv("KWIMP_PROFILE_DIR", WindowsName(dir_.path() / "profile").c_str(), 1);
+  EXPECT_EQ(Shell("timeout 60 " + WineCommand({program(), "/UNHOOK"})), 0);
+  for (const auto& file : {c4 / "CLARION4.INI", cw20 / "CW20.INI"}) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(profile::Read("User Applications", "KWIMP", "<none>", file.string()), "");
+    EXPECT_EQ(profile::Read("User Menus", "2", "<none>", file.string()), "");
+    EXPECT_EQ(profile::Read("User Menus", "1", "<none>", file.string()), "a|A");
+  }
+  EXPECT_EQ(FindWindow([](const std::string& t) { return t.starts_with("Kwimp"); }, 0ms), window_system::kNoWindow);
+
+  TempDir::Write((c4 / "CLARION4.INI").string(), hooked);
+  std::filesystem::permissions(c4 / "CLARION4.INI", std::filesystem::perms(0444));
+  EXPECT_EQ(Shell("timeout 60 " + WineCommand({program(), "/unhook"})), 1) << "a file that kept the entry";
+  EXPECT_EQ(profile::Read("User Applications", "KWIMP", "", (c4 / "CLARION4.INI").string()), "C:\\KW\\KWIMP.EXE C:\\KW");
 }
 
 // Each document's kind lists its own macros; these four cover the whole supplied library.

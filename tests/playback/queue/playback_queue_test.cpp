@@ -337,7 +337,7 @@ TEST(QueuePieces, ALongTextIsTypedWholeInPieces) {
     const std::string typed = Typed(keyboard.actions);
 
     keyboard.actions.clear();
-    std::string whole = c.whole;
+    stroke::PlaybackPiece whole{c.whole, false, std::nullopt};
     EXPECT_TRUE(stroke::PlaybackStep(whole, evaluate, keys, keyboard).finished);
     EXPECT_EQ(typed, Typed(keyboard.actions));
     EXPECT_NE(typed.find("END"), std::string::npos);

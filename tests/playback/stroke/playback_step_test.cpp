@@ -30,7 +30,8 @@ class PlaybackStepTest : public ::testing::Test {
   }
 
   // Runs every step of the entry, as the playback timer would.
-  std::string Play(std::string entry) {
+  std::string Play(std::string text) {
+    PlaybackPiece entry{std::move(text), false, std::nullopt};
     std::string shown;
     for (int steps = 0; steps < 100; ++steps) {
       keyboard_.actions.clear();
@@ -132,22 +133,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StepCase{"PauseAtTheEnd", "ab{WAIT:50}", "[ab](50)"},
         StepCase{"PauseCaseInsensitive", "{wait:7}x", "(7)[x]"},
-        StepCase{"RemainderIsANewText", "  a{WAIT:10}  b\r\n    c\r\n  d", "[a](10)[b \\r][  c \\r]<8><8>[d]"},
+        StepCase{"RestGoesOnWithTheLineState", "  a{WAIT:10}  b\r\n    c\r\n  d", "[a](10)[  b \\r][  c \\r]<8><8>[d]"},
         StepCase{"ZeroIsNoPause", "a{WAIT:0}b", "[a][b]"},
         StepCase{"NegativeIsNoPause", "a{WAIT:-5}b", "[a][b]"},
         StepCase{"MissingNumberIsNoPause", "a{WAIT:}b", "[a][b]"}),
     CaseName);
 
 TEST_F(PlaybackStepTest, PauseLeavesTheRestWithoutTheAddedLineEnd) {
-  std::string entry = "a{WAIT:10}b\r\nc";
+  PlaybackPiece entry{"a{WAIT:10}b\r\nc", false, std::nullopt};
   const StepOutcome outcome = PlaybackStep(entry, evaluate_, keys_, keyboard_);
   EXPECT_FALSE(outcome.finished);
   EXPECT_EQ(outcome.pause, 10);
-  EXPECT_EQ(entry, "b \rc");
+  EXPECT_EQ(entry.text, "b \rc");
 
-  entry = "{WAIT:50}";
+  entry = {"{WAIT:50}", false, std::nullopt};
   EXPECT_FALSE(PlaybackStep(entry, evaluate_, keys_, keyboard_).finished);
-  EXPECT_EQ(entry, "");
+  EXPECT_EQ(entry.text, "");
   EXPECT_TRUE(PlaybackStep(entry, evaluate_, keys_, keyboard_).finished);
 }
 
@@ -161,7 +162,7 @@ TEST_F(PlaybackStepTest, MissingBackspaceKeyTypesTheTokens) {
 TEST_F(PlaybackStepTest, LongValuesAndCountsAreBounded) {
   EXPECT_EQ(Play("{BIG}"), "[" + std::string(kPlaybackWidth, 'x') + "]");
   keyboard_.actions.clear();
-  std::string entry = "{ENTER:100000}";
+  PlaybackPiece entry{"{ENTER:100000}", false, std::nullopt};
   PlaybackStep(entry, evaluate_, keys_, keyboard_);
   EXPECT_EQ(keyboard_.actions.size(), static_cast<std::size_t>(kMaxRepeat));
 }

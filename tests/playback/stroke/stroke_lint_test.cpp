@@ -29,7 +29,7 @@ class StrokeLintTest : public ::testing::Test {
   // Playback of the one token typed "{...}" text, or nothing at all without pausing (a token
   // that is an expression here always types something).
   bool PlaybackMisreads(const std::string& stroke) {
-    std::string entry = stroke;
+    PlaybackPiece entry{stroke, false, std::nullopt};
     fake::RecordingKeyboard keyboard;
     const StepOutcome outcome = PlaybackStep(
         entry, [this](std::string_view e) { return evaluator.Evaluate(e); }, keys, keyboard);
