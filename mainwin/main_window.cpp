@@ -320,10 +320,16 @@ void Main::RebuildTree() {
   BuildAndReselect();
 }
 
+bool Main::IsMacroRow(std::optional<std::size_t> row) const {
+  return row && *row < treeState_.rows.size() && !treeState_.rows[*row].isBranchMacro;
+}
+
+// With nothing highlighted the record buffer holds whatever the last pass read: the three act
+// on the highlighted macro only.
 bool Main::EnableForSelection(std::optional<std::size_t> row) {
-  const bool branch = row && treeState_.rows[*row].isBranchMacro;
-  for (auto* b : {send_, change_, delete_}) b->setEnabled(!branch);
-  return !branch;
+  const bool macro = IsMacroRow(row);
+  for (auto* b : {send_, change_, delete_}) b->setEnabled(macro);
+  return macro;
 }
 
 void Main::OnRowChosen(bool rightButton) {
@@ -331,9 +337,7 @@ void Main::OnRowChosen(bool rightButton) {
   const auto row = tree_->SelectedRow();
   if (!EnableForSelection(row)) return;
   SyncSelection(s_.session, treeState_, row);
-  if (!row) {
-    send_->setEnabled(false);
-  } else if (rightButton) {
+  if (rightButton) {
     queue_->PrepareRightButtonSend();
     send_->setEnabled(true);
     QMetaObject::invokeMethod(this, &Main::SendSelectedMacro, Qt::QueuedConnection);
@@ -343,14 +347,7 @@ void Main::OnRowChosen(bool rightButton) {
 
 void Main::OnTreeFocus() {
   const auto row = tree_->SelectedRow();
-  if (!EnableForSelection(row)) return;
-  if (!SendUnderWay()) {
-    SyncSelection(s_.session, treeState_, row);
-    if (row) {
-      change_->setEnabled(true);
-      delete_->setEnabled(true);
-    }
-  }
+  if (EnableForSelection(row) && !SendUnderWay()) SyncSelection(s_.session, treeState_, row);
 }
 
 // A send reads the macro into the record and its prompt fills the values in: until it is typed,
@@ -406,6 +403,7 @@ playback::TargetLookup Main::Targeting() {
 void Main::SendClipboard() { queue_->SendClipboard(Targeting(), s_.clipboard.Text(), app::Settings().mute != 0); }
 
 void Main::InsertChangeDelete(int request) {
+  if (request != app::kInsertRecord && !IsMacroRow(tree_->SelectedRow())) return;
   store::MacroRecord& m = s_.session.store.Macro();
   SyncSelection(s_.session, treeState_, tree_->SelectedRow());
   if (request == app::kInsertRecord) {

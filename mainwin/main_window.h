@@ -114,7 +114,8 @@ class Main final : public QWidget,
   // The second half of a rebuild: branches, depths and colours, then the remembered row.
   void BuildAndReselect();
   void LoadRows();
-  // Send, "Change" and "Delete" are for macro rows only; false for a branch row.
+  bool IsMacroRow(std::optional<std::size_t> row) const;
+  // Send, "Change" and "Delete" are for a highlighted macro row only; false otherwise.
   bool EnableForSelection(std::optional<std::size_t> row);
   void OnRowChosen(bool rightButton);
   void OnTreeFocus();

@@ -54,10 +54,15 @@ class Palette : public ::testing::Test {
     store.MacroKind() = {2, 3};
     store.AddRecord(File::MacroKind);
     for (File f : {File::Kind, File::Macro, File::MacroKind}) store.CloseFile(f);
+    store.ClearRecord(File::Macro);  // as a new process finds it
     ide = windows.Add(window_system::kNoWindow, "ClaWin_Frame", "Clarion for Windows (APP.APP)");
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
     windows.foreground = ideInFront ? ide : windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
-    seams.updateMacro = [this](QWidget*) { requests.push_back(app::Settings().requestCode); };
+    seams.updateMacro = [this](QWidget*) {
+      requests.push_back(app::Settings().requestCode);
+      formNames.push_back(store.Macro().name);
+      if (form) form();
+    };
     seams.options = [this] {
       ++optionsRuns;
       return optionsExit;
@@ -109,6 +114,18 @@ class Palette : public ::testing::Test {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
 
+  // The tree gets the focus the way a click on it or a closing form gives it.
+  void FocusTree() {
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(main->Tree(), &focusIn);
+  }
+
+  void ExpectSendChangeDeleteOff() {
+    EXPECT_FALSE(main->SendButton()->isEnabled());
+    EXPECT_FALSE(main->ChangeButton()->isEnabled());
+    EXPECT_FALSE(main->DeleteButton()->isEnabled());
+  }
+
   kwimp::testing::TempDir dir;
   store::Store store{dir.path()};
   fake::ScriptedMessageBox box;
@@ -121,6 +138,8 @@ class Palette : public ::testing::Test {
   stroke::KeyCodeTable keys;
   WindowSeams seams;
   std::vector<int> requests;
+  std::vector<std::string> formNames;  // the macro in the record buffer as each form opened
+  std::function<void()> form;          // what the user does in the macro form
   int optionsRuns = 0;
   bool optionsExit = false;  // the Options window was left through its "Exit"
   std::string startMessages;  // what the palette wrote to standard error while it opened
@@ -265,6 +284,29 @@ TEST_F(Palette, AMacroInSilverBeepsOnPlayAndOnTheRightButton) {
     EXPECT_EQ(beeps(), before + 2);
     EXPECT_TRUE(main->Queue().Empty());
   }
+}
+
+// With no row highlighted the record buffer holds whatever macro the last pass read: nothing may
+// be sent, changed or deleted, however the tree got the focus (a click on an expand arrow, the
+// form of a delete closing).
+TEST_F(Palette, WithNoRowHighlightedNothingCanBeSentChangedOrDeleted) {
+  ASSERT_FALSE(main->Tree()->SelectedRow());
+  FocusTree();
+  ExpectSendChangeDeleteOff();
+
+  form = [this] {
+    ASSERT_EQ(store.GetByKey(store::Key::McrKeyName), store::kNoError);
+    ASSERT_EQ(store.DeleteRecord(File::Macro), store::kNoError);
+  };
+  Click("LOOP", Qt::LeftButton);
+  main->DeleteButton()->click();
+  ASSERT_EQ(formNames, std::vector<std::string>{"Code/LOOP"});
+  FocusTree();
+  ASSERT_FALSE(main->Tree()->SelectedRow());
+  ExpectSendChangeDeleteOff();
+  main->DeleteButton()->click();
+  main->ChangeButton()->click();
+  EXPECT_EQ(formNames, std::vector<std::string>{"Code/LOOP"}) << "a form opened on a macro nobody chose";
 }
 
 TEST_F(Palette, TheTreeShowsItsNameHeading) {
