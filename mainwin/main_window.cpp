@@ -242,13 +242,14 @@ bool Main::Open() {
   frame_->Open();
   setWindowTitle("Kwimp !");
   setWindowIcon(app::IconNamed("MARK2.ICO"));
+  // Before the first scan, which may build the tree: names with {ME} in them need it.
+  app::LoadMe(app::Settings(), "user", "Me");
   FirstScan();
   // Shown once placed: a window manager reads the maximized state when the window is mapped, and
   // a change in between may be lost.
   show();
   windowShown_ = true;
   s_.sound.PlayFile("kwimp.wav");  // the start-up sound ignores the quiet toggle
-  app::LoadMe(app::Settings(), "user", "Me");
   instanceService_ = app::OfferInstanceService(options_.programPath, [this] {
     QMetaObject::invokeMethod(this, &Main::BringToFront, Qt::QueuedConnection);
   });

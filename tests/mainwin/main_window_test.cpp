@@ -38,10 +38,22 @@ int Occurrences(const std::string& text, const std::string& line) {
   return n;
 }
 
+void AddMacroTo(store::Store& store, int id, const char* name, const char* strokes, const char* desc,
+                const char* prompt = "") {
+  store.ClearRecord(File::Macro);
+  store.Macro().id = id;
+  store.Macro().parm1 = prompt;
+  store.Macro().name = name;
+  store.Macro().strokes = strokes;
+  store.Macro().desc = desc;
+  ASSERT_EQ(store.AddRecord(File::Macro), store::kNoError);
+}
+
 class Palette : public ::testing::Test {
  protected:
-  // With `ideInFront` false another program is in front when the palette opens.
-  explicit Palette(bool ideInFront = true) {
+  // With `ideInFront` false another program is in front when the palette opens; `before` adds
+  // to the library and the settings before it opens.
+  explicit Palette(bool ideInFront = true, const std::function<void(store::Store&)>& before = {}) {
     dir.UseAsProfileDirectory();
     for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.CreateLibraryFile(f), store::kNoError);
     for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.OpenFile(f), store::kNoError);
@@ -53,6 +65,7 @@ class Palette : public ::testing::Test {
     store.AddRecord(File::MacroKind);
     store.MacroKind() = {2, 3};
     store.AddRecord(File::MacroKind);
+    if (before) before(store);
     for (File f : {File::Kind, File::Macro, File::MacroKind}) store.CloseFile(f);
     store.ClearRecord(File::Macro);  // as a new process finds it
     ide = windows.Add(window_system::kNoWindow, "ClaWin_Frame", "Clarion for Windows (APP.APP)");
@@ -92,13 +105,7 @@ class Palette : public ::testing::Test {
     ASSERT_EQ(store.AddRecord(File::Kind), store::kNoError);
   }
   void AddMacro(int id, const char* name, const char* strokes, const char* desc, const char* prompt = "") {
-    store.ClearRecord(File::Macro);
-    store.Macro().id = id;
-    store.Macro().parm1 = prompt;
-    store.Macro().name = name;
-    store.Macro().strokes = strokes;
-    store.Macro().desc = desc;
-    ASSERT_EQ(store.AddRecord(File::Macro), store::kNoError);
+    AddMacroTo(store, id, name, strokes, desc, prompt);
   }
 
   // Clicks the row shown as `name` (expanding everything first so it is visible).
@@ -166,6 +173,24 @@ class PaletteWithoutIde : public Palette {
  protected:
   PaletteWithoutIde() : Palette(false) {}
 };
+
+class PaletteOfAnn : public Palette {
+ protected:
+  PaletteOfAnn()
+      : Palette(true, [](store::Store& library) {
+          profile::Write("Identification", "Me", "Ann", profile::kSettingsFile);
+          AddMacroTo(library, 4, "Code/{ME}", "by {ME}", "");
+          library.MacroKind() = {2, 4};
+          library.AddRecord(File::MacroKind);
+        }) {}
+};
+
+// The tree the palette opens with already knows the developer's name.
+TEST_F(PaletteOfAnn, NamesWithTheDevelopersNameShowItFromTheStart) {
+  std::vector<std::string> shown;
+  for (const auto& r : main->TreeState().rows) shown.push_back(r.Name);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Code", "Ann", "LOOP", "Other"}));
+}
 
 TEST_F(PaletteWithoutIde, SaysOnceThatItWaitsForAnIdeEditor) {
   EXPECT_TRUE(main->isMinimized());
