@@ -336,8 +336,7 @@ bool Main::EnableForSelection(std::optional<std::size_t> row) {
 void Main::OnRowChosen(bool rightButton) {
   if (SendUnderWay()) return;
   const auto row = tree_->SelectedRow();
-  if (!EnableForSelection(row)) return;
-  SyncSelection(s_.session, treeState_, row);
+  if (!EnableForSelection(row) || !ReadHighlightedRow()) return;
   if (rightButton) {
     queue_->PrepareRightButtonSend();
     send_->setEnabled(true);
@@ -348,7 +347,17 @@ void Main::OnRowChosen(bool rightButton) {
 
 void Main::OnTreeFocus() {
   const auto row = tree_->SelectedRow();
-  if (EnableForSelection(row) && !SendUnderWay()) SyncSelection(s_.session, treeState_, row);
+  if (EnableForSelection(row) && !SendUnderWay()) ReadHighlightedRow();
+}
+
+bool Main::ReadHighlightedRow() {
+  if (SyncSelection(s_.session, treeState_, tree_->SelectedRow())) return true;
+  // The row's record is gone (another copy of Kwimp deleted it): the tree is read again, with
+  // nothing highlighted, so that the next focus does not ask for the same row again.
+  s_.session.store.Macro().name.clear();
+  RebuildTree();
+  EnableForSelection(std::nullopt);
+  return false;
 }
 
 // A send reads the macro into the record and its prompt fills the values in: until it is typed,
@@ -405,8 +414,8 @@ void Main::SendClipboard() { queue_->SendClipboard(Targeting(), s_.clipboard.Tex
 
 void Main::InsertChangeDelete(int request) {
   if (request != app::kInsertRecord && !IsMacroRow(tree_->SelectedRow())) return;
+  if (!ReadHighlightedRow()) return;
   store::MacroRecord& m = s_.session.store.Macro();
-  SyncSelection(s_.session, treeState_, tree_->SelectedRow());
   if (request == app::kInsertRecord) {
     const std::string prefill = InsertPrefill(treeState_.rows, tree_->SelectedRow());
     s_.session.store.ClearRecord(File::Macro);

@@ -119,6 +119,8 @@ class Main final : public QWidget,
   bool EnableForSelection(std::optional<std::size_t> row);
   void OnRowChosen(bool rightButton);
   void OnTreeFocus();
+  // The highlighted macro row's record into the buffer; false when it could not be read.
+  bool ReadHighlightedRow();
   void SendSelectedMacro();
   void SendClipboard();
   // Both sends scan the foreground first and then read the target it leaves.

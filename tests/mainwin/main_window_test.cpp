@@ -334,6 +334,31 @@ TEST_F(Palette, WithNoRowHighlightedNothingCanBeSentChangedOrDeleted) {
   EXPECT_EQ(formNames, std::vector<std::string>{"Code/LOOP"}) << "a form opened on a macro nobody chose";
 }
 
+// Another copy of Kwimp deleted the highlighted macro: one "Stop" box, and after Ignore the tree
+// is read again without it, instead of a box for every time the tree gets the focus back.
+TEST_F(Palette, AMacroDeletedElsewhereGivesOneStopBoxAndLeavesTheTree) {
+  Click("LOOP", Qt::LeftButton);
+  {
+    store::Store other{dir.path()};
+    ASSERT_EQ(other.OpenFile(File::Macro), store::kNoError);
+    other.Macro().name = "Code/LOOP";
+    ASSERT_EQ(other.GetByKey(store::Key::McrKeyName), store::kNoError);
+    ASSERT_EQ(other.DeleteRecord(File::Macro), store::kNoError);
+  }
+  box.answers = {msgbox::kIgnore, msgbox::kIgnore, msgbox::kIgnore};
+  Click("LOOP", Qt::LeftButton);
+  FocusTree();  // as the box closes
+  FocusTree();
+  ASSERT_EQ(box.shown.size(), 1u) << "a Stop box again: " << box.shown.back().text;
+  EXPECT_EQ(box.shown.front().caption, "Stop");
+  std::vector<std::string> shown;
+  for (const auto& r : main->TreeState().rows) shown.push_back(r.FullName);
+  EXPECT_EQ(shown, std::vector<std::string>{"Other"});  // CASE is not tied to the kind
+  EXPECT_FALSE(main->Tree()->SelectedRow());
+  ExpectSendChangeDeleteOff();
+  EXPECT_TRUE(requests.empty());
+}
+
 TEST_F(Palette, TheTreeShowsItsNameHeading) {
   EXPECT_FALSE(main->Tree()->isHeaderHidden());
   EXPECT_EQ(main->Tree()->model()->headerData(0, Qt::Horizontal).toString(), "Name");
