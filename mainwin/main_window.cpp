@@ -360,9 +360,10 @@ bool Main::ReadHighlightedRow() {
   return false;
 }
 
-// A send reads the macro into the record and its prompt fills the values in: until it is typed,
-// neither a row chosen nor the focus the tree gets back as the prompt closes reads it again.
-bool Main::SendUnderWay() const { return sending_ || !queue_->Empty(); }
+// A send reads the macro into the record and its prompt fills the values in: until it is queued,
+// neither a row chosen nor the focus the tree gets back as the prompt closes reads it again. A
+// queued entry keeps its own values, so a row chosen while the clipboard is typed is read.
+bool Main::SendUnderWay() const { return sending_; }
 
 bool Main::RunParmsIn() {
   if (!s_.seams.parmsIn) return false;
@@ -387,6 +388,9 @@ void Main::PassActivationToTarget() {
 
 void Main::SendSelectedMacro() {
   returnForegroundUntil_ = {};
+  // What is highlighted is what is sent, however the row came to be highlighted. A row that
+  // cannot be read is gone after this, and the send below beeps.
+  if (IsMacroRow(tree_->SelectedRow())) ReadHighlightedRow();
   const QScopedValueRollback<bool> sending(sending_, true);
   store::Store& st = s_.session.store;
   playback::MacroSendSteps steps;

@@ -262,6 +262,30 @@ TEST_F(Palette, TheValuesTypedInThePromptSurviveTheTreesFocusComingBack) {
   EXPECT_EQ(store.Macro().parm1, "Typed");
 }
 
+// The tree stays usable while the clipboard is typed: the row chosen during its pause is the
+// one the next send types.
+TEST_F(Palette, TheRowChosenDuringAClipboardSendIsTheOneSentNext) {
+  Click("LOOP", Qt::LeftButton);
+  clipboard.text = "abc{WAIT:500}def";
+  main->TimerTick();
+  ASSERT_TRUE(main->ClipboardButton()->isEnabled());
+  main->ClipboardButton()->click();
+  QApplication::processEvents();
+  main->TimerTick();  // "abc", then the pause
+  ASSERT_FALSE(main->Queue().Empty());
+  ASSERT_TRUE(main->Tree()->isEnabled());
+  Click("Other", Qt::LeftButton);
+  main->TimerTick();  // "def"
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_TRUE(main->Queue().Empty());
+
+  main->SendButton()->click();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(main->Queue().Entries().size(), 1u);
+  EXPECT_EQ(main->Queue().Entries().front().piece.text, "x {Parm1}");
+  EXPECT_EQ(main->TreeState().rows[*main->Tree()->SelectedRow()].FullName, "Other");
+}
+
 TEST_F(Palette, TheActivationThatFollowsTheReturnFromMinimizedGoesBackToTheIde) {
   const auto terminal = windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
   windows.foreground = terminal;
