@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/settings.h"
 #include "mainwin/macro_tree_view.h"
@@ -432,6 +433,31 @@ TEST_F(Palette, CannotShrinkBelowItsOpeningSize) {
   main->resize(opened.width() + 40, opened.height());
   EXPECT_EQ(main->Tree()->width(), treeWidth + 40);
   EXPECT_EQ(main->width() - main->StopButton()->x(), stopFromRight);
+}
+
+// The diagnostic lists open beside the palette's controls, however wide or tall it was made.
+TEST_F(Palette, TheDiagnosticListsKeepClearOfThePalettesControls) {
+  const QSize opened = main->size();
+  const auto toggle = [this] {
+    QTest::mouseClick(main.get(), Qt::RightButton, Qt::ControlModifier, QPoint(main->width() - 2, main->height() - 2));
+  };
+  for (const QSize grown : {QSize(0, 0), QSize(200, 0), QSize(0, 100), QSize(240, 160)}) {
+    SCOPED_TRACE(std::to_string(grown.width()) + " wider, " + std::to_string(grown.height()) + " taller");
+    main->resize(opened + grown);
+    toggle();
+    const auto lists = main->findChildren<QTreeWidget*>();
+    ASSERT_EQ(lists.size(), 3);
+    std::vector<QWidget*> controls{main->Tree(), main->Description()};
+    for (QToolButton* b : main->findChildren<QToolButton*>()) controls.push_back(b);
+    for (const QTreeWidget* list : lists) {
+      ASSERT_TRUE(list->isVisible());
+      for (const QWidget* c : controls)
+        EXPECT_FALSE(list->geometry().intersects(c->geometry())) << c->toolTip().toStdString() << " is covered";
+      EXPECT_LE(list->geometry().right(), main->width());
+    }
+    toggle();
+    EXPECT_EQ(main->size(), opened + grown);
+  }
 }
 
 TEST_F(Palette, AMaximizedPaletteClosesFromMinimizedWithoutTouchingItsFiles) {
