@@ -504,8 +504,15 @@ void Main::ShowAbout() {
 }
 
 void Main::RunOptions() {
+  if (!s_.seams.options) return;
+  // The Options window takes the palette's place while it is open, also when it opens with no
+  // window of ours active (a second start, no IDE running), where it finds nothing to hide itself.
+  const bool shown = isVisible();
+  if (shown) hide();
+  const bool exitChosen = s_.seams.options();
+  if (shown) show();
   // "Exit" in the Options window ends the program the way our own "Exit" does.
-  if (s_.seams.options && s_.seams.options()) {
+  if (exitChosen) {
     localResponse_ = app::kRequestCancelled;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
@@ -526,6 +533,14 @@ void Main::Unminimize() {
 bool Main::ModalWindowOpen() const { return QApplication::activeModalWidget() != nullptr; }
 
 void Main::BringToFront() {
+  // A second start while a form, a prompt, a message box or the Options window of ours is open:
+  // that window comes forward as it is. Opening Options over it would end it as Cancel, and the
+  // user's unaccepted work with it.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+    return;
+  }
   RunOptions();
   Unminimize();
   raise();

@@ -52,6 +52,7 @@ class Main final : public QWidget,
   MacroTreeView* Tree() const { return tree_; }
   QToolButton* SendButton() const { return send_; }
   QToolButton* ClipboardButton() const { return clipboardButton_; }
+  QToolButton* InsertButton() const { return insert_; }
   QToolButton* ChangeButton() const { return change_; }
   QToolButton* DeleteButton() const { return delete_; }
   QToolButton* FullListToggle() const { return fullList_; }

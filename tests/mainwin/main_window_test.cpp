@@ -79,6 +79,7 @@ class Palette : public ::testing::Test {
     };
     seams.options = [this] {
       ++optionsRuns;
+      if (optionsWindow) optionsWindow();
       return optionsExit;
     };
     seams.parmsIn = [this](const playback::ParmsInFields& fields, const playback::ExpandFn&, QWidget*) {
@@ -149,6 +150,7 @@ class Palette : public ::testing::Test {
   std::vector<std::string> formNames;  // the macro in the record buffer as each form opened
   std::function<void()> form;          // what the user does in the macro form
   int optionsRuns = 0;
+  std::function<void()> optionsWindow;  // what happens while the Options window is open
   bool optionsExit = false;  // the Options window was left through its "Exit"
   std::string startMessages;  // what the palette wrote to standard error while it opened
   bool ideRuns = true;
@@ -531,6 +533,94 @@ TEST_F(Palette, TheEndOfTheSessionClosesOurModalWindowsAndThePalette) {
   EXPECT_FALSE(boxStayed) << "the box would keep the program running";
   EXPECT_FALSE(main->isVisible());
   EXPECT_FALSE(store.IsOpen(File::Macro));
+}
+
+// "INFRONT" from a second start arrives inside the loop of a modal window of ours. The Options
+// window would hide the active window, which ends a modal window as Cancel: the modal window is
+// brought forward instead, and nothing else opens; the same for a second start while Options is open.
+TEST_F(Palette, AHandOverWhileOneOfOurModalWindowsIsOpenBringsThatWindowForward) {
+  const auto hideActiveWindow = [] {  // what the Options window does as it opens
+    if (QWidget* w = QApplication::activeWindow()) w->hide();
+  };
+  int answer = -1;
+  bool stayed = false, inFront = false;
+  const auto modalWindowGetsASecondStart = [&] {
+    QDialog dialog(main.get());
+    dialog.setModal(true);
+    QTimer::singleShot(0, &dialog, [&] {
+      QApplication::setActiveWindow(&dialog);
+      main->BringToFront();  // "INFRONT"
+      QTimer::singleShot(0, &dialog, [&] {
+        stayed = dialog.isVisible();
+        inFront = QApplication::activeWindow() == &dialog;
+        dialog.accept();
+      });
+    });
+    answer = dialog.exec();
+  };
+  struct Case {
+    const char* modal;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"the macro form", [&] {
+         optionsWindow = hideActiveWindow;
+         form = modalWindowGetsASecondStart;
+         main->InsertButton()->click();
+       }},
+      {"the Options window", [&] {
+         optionsWindow = [&] {
+           hideActiveWindow();
+           if (optionsRuns == 1) modalWindowGetsASecondStart();
+         };
+         main->BringToFront();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modal);
+    optionsRuns = 0;
+    answer = -1;
+    stayed = inFront = false;
+    QApplication::setActiveWindow(main.get());
+    c.open();
+    EXPECT_EQ(answer, QDialog::Accepted);
+    EXPECT_TRUE(stayed) << "the second start ended it";
+    EXPECT_TRUE(inFront);
+    EXPECT_EQ(optionsRuns, std::string(c.modal) == "the Options window" ? 1 : 0);
+  }
+}
+
+// However the Options window opens (its menu item, "INFRONT", no IDE running), the palette is out
+// of sight while it is open and back once it closes.
+TEST_F(Palette, TheOptionsWindowTakesThePalettesPlaceHoweverItOpens) {
+  bool paletteHidden = false;
+  optionsWindow = [&] { paletteHidden = !main->isVisible(); };
+  struct Case {
+    const char* how;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"from the menu", [&] { main->RunOptions(); }},
+      {"by a second start", [&] {
+         QApplication::setActiveWindow(nullptr);
+         main->BringToFront();
+       }},
+      {"with no IDE running", [&] {
+         QApplication::setActiveWindow(nullptr);
+         ideRuns = false;
+         windows.foreground = windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
+         main->TimerTick();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    paletteHidden = false;
+    const int runs = optionsRuns;
+    c.open();
+    ASSERT_EQ(optionsRuns, runs + 1);
+    EXPECT_TRUE(paletteHidden);
+    EXPECT_TRUE(main->isVisible());
+  }
 }
 
 TEST_F(Palette, ExitInTheOptionsWindowClosesThePaletteAndCloseDoesNot) {
