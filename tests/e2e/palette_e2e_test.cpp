@@ -383,6 +383,11 @@ TEST_F(PaletteEndToEnd, TypingAfterAMessageWaitsForTheIde) {
     return box != window_system::kNoWindow && box != ideWindow_ && box != palette;
   }, 10s)) << "the message box did not come up";
   std::this_thread::sleep_for(500ms);
+  // It opened while the IDE was in front and the palette in the topmost band: the palette must
+  // not cover it.
+  XProbe probe(session_->Display());
+  ASSERT_TRUE(probe.HasState(palette, "_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(probe.StackedAbove(box, palette)) << "the message box opened under the topmost palette";
   ASSERT_EQ(Shell("xdotool key Return"), 0);
   EXPECT_TRUE(Eventually([&] { return IdeText() == "1after"; }, 10s)) << "the IDE received \"" << IdeText() << "\"";
   std::this_thread::sleep_for(1s);
