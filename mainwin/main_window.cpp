@@ -417,10 +417,12 @@ playback::TargetLookup Main::Targeting() {
 void Main::SendClipboard() { queue_->SendClipboard(Targeting(), s_.clipboard.Text(), app::Settings().mute != 0); }
 
 void Main::InsertChangeDelete(int request) {
-  if (request != app::kInsertRecord && !IsMacroRow(tree_->SelectedRow())) return;
-  if (!ReadHighlightedRow()) return;
+  const bool insert = request == app::kInsertRecord;
+  if (!insert && !IsMacroRow(tree_->SelectedRow())) return;
+  // A new macro needs nothing of a row that has gone: it starts with a blank name then.
+  if (!ReadHighlightedRow() && !insert) return;
   store::MacroRecord& m = s_.session.store.Macro();
-  if (request == app::kInsertRecord) {
+  if (insert) {
     const std::string prefill = InsertPrefill(treeState_.rows, tree_->SelectedRow());
     s_.session.store.ClearRecord(File::Macro);
     m.name = prefill;
@@ -430,7 +432,7 @@ void Main::InsertChangeDelete(int request) {
   localResponse_ = app::Settings().responseCode;
   change_->setEnabled(false);
   delete_->setEnabled(false);
-  if (request == app::kInsertRecord) {
+  if (insert) {
     treeState_.RememberedName = m.name;
   } else {
     m.name = treeState_.RememberedName;

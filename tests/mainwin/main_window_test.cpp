@@ -362,28 +362,42 @@ TEST_F(Palette, WithNoRowHighlightedNothingCanBeSentChangedOrDeleted) {
 }
 
 // Another copy of Kwimp deleted the highlighted macro: one "Stop" box, and after Ignore the tree
-// is read again without it, instead of a box for every time the tree gets the focus back.
+// is read again without it, instead of a box for every time the tree gets the focus back; no
+// form opens for it.
 TEST_F(Palette, AMacroDeletedElsewhereGivesOneStopBoxAndLeavesTheTree) {
-  Click("LOOP", Qt::LeftButton);
-  {
-    store::Store other{dir.path()};
-    ASSERT_EQ(other.OpenFile(File::Macro), store::kNoError);
-    other.Macro().name = "Code/LOOP";
-    ASSERT_EQ(other.GetByKey(store::Key::McrKeyName), store::kNoError);
-    ASSERT_EQ(other.DeleteRecord(File::Macro), store::kNoError);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"a click on it", [this] { Click("LOOP", Qt::LeftButton); }},
+      {"Change", [this] { main->ChangeButton()->click(); }},
+      {"Delete", [this] { main->DeleteButton()->click(); }},
+  };
+  for (const auto& [way, act] : ways) {
+    SCOPED_TRACE(way);
+    Click("LOOP", Qt::LeftButton);
+    ASSERT_TRUE(main->ChangeButton()->isEnabled());
+    {
+      store::Store other{dir.path()};
+      ASSERT_EQ(other.OpenFile(File::Macro), store::kNoError);
+      other.Macro().name = "Code/LOOP";
+      ASSERT_EQ(other.GetByKey(store::Key::McrKeyName), store::kNoError);
+      ASSERT_EQ(other.DeleteRecord(File::Macro), store::kNoError);
+    }
+    box.shown.clear();
+    box.answers = {msgbox::kIgnore, msgbox::kIgnore, msgbox::kIgnore};
+    act();
+    FocusTree();  // as the box closes
+    FocusTree();
+    ASSERT_EQ(box.shown.size(), 1u) << "a Stop box again: " << box.shown.back().text;
+    EXPECT_EQ(box.shown.front().caption, "Stop");
+    std::vector<std::string> shown;
+    for (const auto& r : main->TreeState().rows) shown.push_back(r.FullName);
+    EXPECT_EQ(shown, std::vector<std::string>{"Other"});  // CASE is not tied to the kind
+    EXPECT_FALSE(main->Tree()->SelectedRow());
+    ExpectSendChangeDeleteOff();
+    EXPECT_TRUE(requests.empty());
+    AddMacroTo(store, 1, "Code/LOOP", "LOOP\r\nEND", "");  // back for the next way, its link kept
+    store.ClearRecord(File::Macro);
+    main->RebuildTree();
   }
-  box.answers = {msgbox::kIgnore, msgbox::kIgnore, msgbox::kIgnore};
-  Click("LOOP", Qt::LeftButton);
-  FocusTree();  // as the box closes
-  FocusTree();
-  ASSERT_EQ(box.shown.size(), 1u) << "a Stop box again: " << box.shown.back().text;
-  EXPECT_EQ(box.shown.front().caption, "Stop");
-  std::vector<std::string> shown;
-  for (const auto& r : main->TreeState().rows) shown.push_back(r.FullName);
-  EXPECT_EQ(shown, std::vector<std::string>{"Other"});  // CASE is not tied to the kind
-  EXPECT_FALSE(main->Tree()->SelectedRow());
-  ExpectSendChangeDeleteOff();
-  EXPECT_TRUE(requests.empty());
 }
 
 TEST_F(Palette, TheTreeShowsItsNameHeading) {
