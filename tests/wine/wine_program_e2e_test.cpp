@@ -303,6 +303,28 @@ TEST_F(WineProgram, ASecondStartHandsOverToTheRunningCopy) {
   EXPECT_EQ(palettes, 1);
 }
 
+// A macro's own message box opens while the IDE is in front and the palette is in the topmost
+// band: it must open above the palette, not under it.
+TEST_F(WineProgram, AMacrosMessageBoxOpensAboveTheTopmostPalette) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  const WindowHandle palette = StartPalette(Library("tests/wine/library"));
+  ASSERT_NE(palette, window_system::kNoWindow);
+  const WindowHandle ide = FindTitled(kIdeTitle);
+  ASSERT_EQ(SendRow(palette, 2), 0);  // "{MSG('Read me')}after"
+  WindowHandle box = window_system::kNoWindow;
+  ASSERT_TRUE(Eventually([&] {
+    box = windows_->Foreground();
+    return box != window_system::kNoWindow && box != ide && box != palette;
+  }, 15s)) << "the message box did not come up";
+  std::this_thread::sleep_for(1s);
+  XProbe probe(std::getenv("DISPLAY"));
+  ASSERT_TRUE(probe.HasState(palette, "_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(probe.StackedAbove(box, palette)) << "the message box opened under the topmost palette";
+  ASSERT_EQ(Shell("xdotool key Return"), 0);
+  std::string text;
+  EXPECT_TRUE(Eventually([&] { return (text = IdeText()) == "1after"; }, 15s)) << "the IDE holds \"" << text << "\"";
+}
+
 // With no IDE running the first start shows the Options window in place of the topmost palette,
 // which would cover its boxes; a second start meanwhile keeps that window, and once it is closed
 // the palette comes back with the IDE and answers its buttons.
