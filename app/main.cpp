@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/conversion_steps.h"
+#include "app/front_window.h"
 #include "app/icons.h"
 #include "app/instance_service.h"
 #include "app/profile_writes.h"
@@ -55,19 +56,19 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
                                  desktop.Sounds(), box, keys,
                                  [] { return conversation::IsOffered(kIdeService); }, seams};
   services.seams.importKeyCodes = [&session] {
-    editing::KeyCodeWaitWindow wait(QApplication::activeWindow());  // owned by the palette
+    editing::KeyCodeWaitWindow wait(app::FrontWindow());  // owned by the palette
     editing::ImportKeyCodes(session, wait);
   };
-  // Over the palette, which is the active window when its button is pressed.
-  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box}, QApplication::activeWindow()); };
-  // The kind form over the Options window, which is the active window when its buttons are pressed.
+  // Over the palette, the window its button is on.
+  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box}, app::FrontWindow()); };
+  // The kind form over the Options window, the window its buttons are on.
   const auto updateKind = [&](int request, store::KindRecord& kind) {
-    const auto answer = editing::RunUpdateKind({session, box}, {request, kind}, QApplication::activeWindow());
+    const auto answer = editing::RunUpdateKind({session, box}, {request, kind}, app::FrontWindow());
     kind = answer.record;
     return answer.response;
   };
   const auto zeroOutKindPos = [&session] {
-    options::ZeroOutKindPos(session, app::ProgressWindowRunner(QApplication::activeWindow()));
+    options::ZeroOutKindPos(session, app::ProgressWindowRunner(app::FrontWindow()));
   };
   options::OptionsServices optionsServices{session, app::Settings(), services.ideServiceOffered, zeroOutKindPos,
                                            updateKind, cmd.HasSwitch("X"), programPath};

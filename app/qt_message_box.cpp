@@ -1,5 +1,7 @@
 #include "app/qt_message_box.h"
 
+#include "app/front_window.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,7 +37,7 @@ QMessageBox::Icon IconOf(msgbox::Icon icon) {
 }  // namespace
 
 int QtMessageBox::Show(const msgbox::Request& request) {
-  QMessageBox box(parent_ ? parent_ : QApplication::activeWindow());
+  QMessageBox box(parent_ ? parent_ : FrontWindow());
   box.setWindowTitle(QString::fromStdString(request.caption));
   box.setText(QString::fromStdString(request.text).replace('|', '\n'));
   box.setIcon(IconOf(request.icon));

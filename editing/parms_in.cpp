@@ -65,14 +65,30 @@ void ParmsIn::Build() {
 
   for (int n = 0; n < 4; ++n) {
     entries_[n]->setVisible(model_.Asked(n));
+    prompts_[n]->setVisible(model_.Asked(n));
     prompts_[n]->setText(QString::fromStdString(model_.Label(n)));
     const QSignalBlocker quiet(entries_[n]);
     entries_[n]->setText(QString::fromStdString(model_.Value(n)));
   }
   preview_->setVisible(model_.PreviewShown());
+  StackAskedRows();
   ShortenForHiddenRows();
   if (model_.FirstAsked() >= 0) entries_[model_.FirstAsked()]->setFocus();
   TakeEntries();
+}
+
+// The rows asked for stand from the top, in their order: the window grows shorter by the rows
+// left out, and what moves up must not come to lie over a row still asked for.
+void ParmsIn::StackAskedRows() {
+  std::array<int, 4> rowTop{};
+  for (int n = 0; n < 4; ++n) rowTop[n] = entries_[n]->y();
+  int row = 0;
+  for (int n = 0; n < 4; ++n) {
+    if (!model_.Asked(n)) continue;
+    prompts_[n]->move(prompts_[n]->x(), rowTop[row]);
+    entries_[n]->move(entries_[n]->x(), rowTop[row]);
+    ++row;
+  }
 }
 
 void ParmsIn::ShortenForHiddenRows() {

@@ -38,6 +38,7 @@ class ParmsIn final : public QDialog {
 
  private:
   void Build();
+  void StackAskedRows();
   void ShortenForHiddenRows();
   void TakeEntries();
 

@@ -52,11 +52,19 @@ void DiagnosticPanel::SetShown(bool shown) {
   for (auto* list : {topLevel_, children_, relations_}) list->setVisible(shown);
   if (shown && !was) {
     ownGeometry_ = window_->geometry();
+    PlaceBesidePalette();
     window_->resize(relations_->geometry().right() + 8, window_->height());
   } else if (!shown && was) {
     window_->setGeometry(ownGeometry_);
   }
   if (shown) FillTopLevel();
+}
+
+// The lists open to the right of the palette as it is now: widened, its tree and buttons reach
+// past the place the lists have in the designed window.
+void DiagnosticPanel::PlaceBesidePalette() {
+  const int shift = window_->width() - topLevel_->x();
+  for (auto* list : {topLevel_, children_, relations_}) list->move(list->x() + shift, list->y());
 }
 
 // The toolkit's unmapped helper windows (selection owner, client leader) tell nothing about the

@@ -33,6 +33,7 @@ class DiagnosticPanel final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void PlaceBesidePalette();
   void TopLevelChosen();
   void ChildChosen();
   void AddRelation(window_system::WindowHandle window, const char* how);

@@ -68,15 +68,17 @@ std::optional<std::size_t> RebuildTree(store::Session& session, MacroTreeState& 
   return FindRemembered(tree.rows, tree.RememberedName);
 }
 
-void SyncSelection(store::Session& session, MacroTreeState& tree, std::optional<std::size_t> selected) {
-  if (tree.rows.empty() || !selected || *selected >= tree.rows.size()) return;
+bool SyncSelection(store::Session& session, MacroTreeState& tree, std::optional<std::size_t> selected) {
+  if (tree.rows.empty() || !selected || *selected >= tree.rows.size()) return true;
   const MacroTreeRow& row = tree.rows[*selected];
   tree.RememberedName = row.FullName;
   store::ListView view(session.store, Key::McrKeyName);
   int code = view.Open();
   if (code == store::kNoError) code = view.ResetTo(row.RecordPosition);
   if (code == store::kNoError) code = view.ReadNext();
-  if (code != store::kNoError) session.warnings.Stop(store::ErrorText(code));
+  if (code == store::kNoError) return true;
+  session.warnings.Stop(store::ErrorText(code));
+  return false;
 }
 
 }  // namespace kwimp::mainwin

@@ -35,7 +35,7 @@ std::optional<std::size_t> RebuildTree(store::Session& session, MacroTreeState& 
                                        const ExpandFn& expand, LoadOutcome& outcome);
 
 // Reads the selected macro row's record into the Macro buffer and remembers its name; a failed
-// read shows the "Stop" box.
-void SyncSelection(store::Session& session, MacroTreeState& tree, std::optional<std::size_t> selected);
+// read shows the "Stop" box and gives false (after its Ignore: Abort ends the program).
+bool SyncSelection(store::Session& session, MacroTreeState& tree, std::optional<std::size_t> selected);
 
 }  // namespace kwimp::mainwin

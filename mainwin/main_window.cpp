@@ -243,13 +243,14 @@ bool Main::Open() {
   frame_->Open();
   setWindowTitle("Kwimp !");
   setWindowIcon(app::IconNamed("MARK2.ICO"));
+  // Before the first scan, which may build the tree: names with {ME} in them need it.
+  app::LoadMe(app::Settings(), "user", "Me");
   FirstScan();
   // Shown once placed: a window manager reads the maximized state when the window is mapped, and
   // a change in between may be lost.
   show();
   windowShown_ = true;
   s_.sound.PlayFile("kwimp.wav");  // the start-up sound ignores the quiet toggle
-  app::LoadMe(app::Settings(), "user", "Me");
   instanceService_ = app::OfferInstanceService(options_.programPath, [this] {
     QMetaObject::invokeMethod(this, &Main::BringToFront, Qt::QueuedConnection);
   });
@@ -321,20 +322,23 @@ void Main::RebuildTree() {
   BuildAndReselect();
 }
 
+bool Main::IsMacroRow(std::optional<std::size_t> row) const {
+  return row && *row < treeState_.rows.size() && !treeState_.rows[*row].isBranchMacro;
+}
+
+// With nothing highlighted the record buffer holds whatever the last pass read: the three act
+// on the highlighted macro only.
 bool Main::EnableForSelection(std::optional<std::size_t> row) {
-  const bool branch = row && treeState_.rows[*row].isBranchMacro;
-  for (auto* b : {send_, change_, delete_}) b->setEnabled(!branch);
-  return !branch;
+  const bool macro = IsMacroRow(row);
+  for (auto* b : {send_, change_, delete_}) b->setEnabled(macro);
+  return macro;
 }
 
 void Main::OnRowChosen(bool rightButton) {
   if (SendUnderWay()) return;
   const auto row = tree_->SelectedRow();
-  if (!EnableForSelection(row)) return;
-  SyncSelection(s_.session, treeState_, row);
-  if (!row) {
-    send_->setEnabled(false);
-  } else if (rightButton) {
+  if (!EnableForSelection(row) || !ReadHighlightedRow()) return;
+  if (rightButton) {
     queue_->PrepareRightButtonSend();
     send_->setEnabled(true);
     QMetaObject::invokeMethod(this, &Main::SendSelectedMacro, Qt::QueuedConnection);
@@ -344,19 +348,23 @@ void Main::OnRowChosen(bool rightButton) {
 
 void Main::OnTreeFocus() {
   const auto row = tree_->SelectedRow();
-  if (!EnableForSelection(row)) return;
-  if (!SendUnderWay()) {
-    SyncSelection(s_.session, treeState_, row);
-    if (row) {
-      change_->setEnabled(true);
-      delete_->setEnabled(true);
-    }
-  }
+  if (EnableForSelection(row) && !SendUnderWay()) ReadHighlightedRow();
 }
 
-// A send reads the macro into the record and its prompt fills the values in: until it is typed,
-// neither a row chosen nor the focus the tree gets back as the prompt closes reads it again.
-bool Main::SendUnderWay() const { return sending_ || !queue_->Empty(); }
+bool Main::ReadHighlightedRow() {
+  if (SyncSelection(s_.session, treeState_, tree_->SelectedRow())) return true;
+  // The row's record is gone (another copy of Kwimp deleted it): the tree is read again, with
+  // nothing highlighted, so that the next focus does not ask for the same row again.
+  s_.session.store.Macro().name.clear();
+  RebuildTree();
+  EnableForSelection(std::nullopt);
+  return false;
+}
+
+// A send reads the macro into the record and its prompt fills the values in: until it is queued,
+// neither a row chosen nor the focus the tree gets back as the prompt closes reads it again. A
+// queued entry keeps its own values, so a row chosen while the clipboard is typed is read.
+bool Main::SendUnderWay() const { return sending_; }
 
 bool Main::RunParmsIn() {
   if (!s_.seams.parmsIn) return false;
@@ -381,6 +389,9 @@ void Main::PassActivationToTarget() {
 
 void Main::SendSelectedMacro() {
   returnForegroundUntil_ = {};
+  // What is highlighted is what is sent, however the row came to be highlighted. A row that
+  // cannot be read is gone after this, and the send below beeps.
+  if (IsMacroRow(tree_->SelectedRow())) ReadHighlightedRow();
   const QScopedValueRollback<bool> sending(sending_, true);
   store::Store& st = s_.session.store;
   playback::MacroSendSteps steps;
@@ -407,9 +418,12 @@ playback::TargetLookup Main::Targeting() {
 void Main::SendClipboard() { queue_->SendClipboard(Targeting(), s_.clipboard.Text(), app::Settings().mute != 0); }
 
 void Main::InsertChangeDelete(int request) {
+  const bool insert = request == app::kInsertRecord;
+  if (!insert && !IsMacroRow(tree_->SelectedRow())) return;
+  // A new macro needs nothing of a row that has gone: it starts with a blank name then.
+  if (!ReadHighlightedRow() && !insert) return;
   store::MacroRecord& m = s_.session.store.Macro();
-  SyncSelection(s_.session, treeState_, tree_->SelectedRow());
-  if (request == app::kInsertRecord) {
+  if (insert) {
     const std::string prefill = InsertPrefill(treeState_.rows, tree_->SelectedRow());
     s_.session.store.ClearRecord(File::Macro);
     m.name = prefill;
@@ -419,7 +433,7 @@ void Main::InsertChangeDelete(int request) {
   localResponse_ = app::Settings().responseCode;
   change_->setEnabled(false);
   delete_->setEnabled(false);
-  if (request == app::kInsertRecord) {
+  if (insert) {
     treeState_.RememberedName = m.name;
   } else {
     m.name = treeState_.RememberedName;
@@ -494,8 +508,15 @@ void Main::ShowAbout() {
 }
 
 void Main::RunOptions() {
+  if (!s_.seams.options) return;
+  // The Options window takes the palette's place while it is open, also when it opens with no
+  // window of ours active (a second start, no IDE running), where it finds nothing to hide itself.
+  const bool shown = isVisible();
+  if (shown) hide();
+  const bool exitChosen = s_.seams.options();
+  if (shown) show();
   // "Exit" in the Options window ends the program the way our own "Exit" does.
-  if (s_.seams.options && s_.seams.options()) {
+  if (exitChosen) {
     localResponse_ = app::kRequestCancelled;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
@@ -516,6 +537,14 @@ void Main::Unminimize() {
 bool Main::ModalWindowOpen() const { return QApplication::activeModalWidget() != nullptr; }
 
 void Main::BringToFront() {
+  // A second start while a form, a prompt, a message box or the Options window of ours is open:
+  // that window comes forward as it is. Opening Options over it would end it as Cancel, and the
+  // user's unaccepted work with it.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+    return;
+  }
   RunOptions();
   Unminimize();
   raise();

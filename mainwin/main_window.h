@@ -52,6 +52,7 @@ class Main final : public QWidget,
   MacroTreeView* Tree() const { return tree_; }
   QToolButton* SendButton() const { return send_; }
   QToolButton* ClipboardButton() const { return clipboardButton_; }
+  QToolButton* InsertButton() const { return insert_; }
   QToolButton* ChangeButton() const { return change_; }
   QToolButton* DeleteButton() const { return delete_; }
   QToolButton* FullListToggle() const { return fullList_; }
@@ -114,10 +115,13 @@ class Main final : public QWidget,
   // The second half of a rebuild: branches, depths and colours, then the remembered row.
   void BuildAndReselect();
   void LoadRows();
-  // Send, "Change" and "Delete" are for macro rows only; false for a branch row.
+  bool IsMacroRow(std::optional<std::size_t> row) const;
+  // Send, "Change" and "Delete" are for a highlighted macro row only; false otherwise.
   bool EnableForSelection(std::optional<std::size_t> row);
   void OnRowChosen(bool rightButton);
   void OnTreeFocus();
+  // The highlighted macro row's record into the buffer; false when it could not be read.
+  bool ReadHighlightedRow();
   void SendSelectedMacro();
   void SendClipboard();
   // Both sends scan the foreground first and then read the target it leaves.

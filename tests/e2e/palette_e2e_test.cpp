@@ -106,6 +106,23 @@ class PaletteEndToEnd : public ::testing::Test {
 
   std::string IdeText() { return TypedText(dir_.File("ide.log")); }
 
+  // How many windows titled `title` are on the screen.
+  int WindowsOnScreen(const std::string& title) {
+    XProbe probe(session_->Display());
+    int n = 0;
+    for (WindowHandle w : windows_->TopLevelWindows())
+      if (windows_->Title(w) == title && probe.OnScreen(w)) ++n;
+    return n;
+  }
+
+  // A second start of the same program, which hands over to the running one and ends.
+  ::testing::AssertionResult StartAgain() {
+    ChildProcess again({KWIMP_PROGRAM, data_});
+    if (!Eventually([&] { return !again.Running(); }, 10s)) return ::testing::AssertionFailure() << "it did not end";
+    std::this_thread::sleep_for(1s);  // the running one answers
+    return ::testing::AssertionSuccess();
+  }
+
   kwimp::testing::TempDir dir_;
   std::unique_ptr<XSession> session_;
   std::unique_ptr<x11::X11WindowSystem> windows_;
@@ -366,6 +383,11 @@ TEST_F(PaletteEndToEnd, TypingAfterAMessageWaitsForTheIde) {
     return box != window_system::kNoWindow && box != ideWindow_ && box != palette;
   }, 10s)) << "the message box did not come up";
   std::this_thread::sleep_for(500ms);
+  // It opened while the IDE was in front and the palette in the topmost band: the palette must
+  // not cover it.
+  XProbe probe(session_->Display());
+  ASSERT_TRUE(probe.HasState(palette, "_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(probe.StackedAbove(box, palette)) << "the message box opened under the topmost palette";
   ASSERT_EQ(Shell("xdotool key Return"), 0);
   EXPECT_TRUE(Eventually([&] { return IdeText() == "1after"; }, 10s)) << "the IDE received \"" << IdeText() << "\"";
   std::this_thread::sleep_for(1s);
@@ -450,6 +472,72 @@ TEST_F(MacroFormEndToEnd, InsertChangeAndDeleteAMacroFromThePalette) {
   ASSERT_EQ(Shell("xdotool key shift+Tab Return"), 0);
   EXPECT_TRUE(Eventually([&] { return Exported().find("Tools/Echo") == std::string::npos; }, 10s)) << Exported();
   EXPECT_NE(Exported().find("name = A counted loop"), std::string::npos);
+}
+
+// A second start while the macro form is open brings the form forward, as it is: the name typed
+// is kept, no Options window comes up, and OK saves the macro.
+TEST_F(MacroFormEndToEnd, ASecondStartKeepsTheOpenFormAndItsText) {
+  StartIde();
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+  ASSERT_EQ(PressPaletteButton(palette, 18), 0);
+  const WindowHandle form = WaitForForm("Record Will Be Added  (New)");
+  ASSERT_NE(form, window_system::kNoWindow) << "the macro form did not open";
+  ASSERT_EQ(Shell("xdotool type --delay 20 Tools/Kept"), 0);
+
+  ASSERT_TRUE(StartAgain());
+  XProbe probe(session_->Display());
+  EXPECT_TRUE(probe.OnScreen(form)) << "the second start ended the form";
+  EXPECT_EQ(WindowsOnScreen("Kwimp Options"), 0);
+  EXPECT_TRUE(Eventually([&] { return windows_->Foreground() == form; }, 5s));
+  ASSERT_EQ(ClickAt(form, 183, 225, 320, 236), 0);  // "OK"
+  EXPECT_TRUE(Eventually([&] { return Exported().find("name = Tools/Kept\n") != std::string::npos; }, 10s))
+      << Exported();
+}
+
+// A second start opens the Options window in place of the palette; a third one while it is open
+// brings that window forward with the text typed into it, instead of a second Options window.
+TEST_F(PaletteEndToEnd, ASecondStartShowsOptionsInThePalettesPlaceAndAThirdKeepsIt) {
+  StartIde();
+  const WindowHandle palette = StartPalette();
+  ASSERT_NE(palette, window_system::kNoWindow);
+  windows_->Activate(ideWindow_);
+  ASSERT_TRUE(StartAgain());
+  const WindowHandle options = FindWindow([](const std::string& t) { return t == "Kwimp Options"; });
+  ASSERT_NE(options, window_system::kNoWindow) << "the hand-over did not open the Options window";
+  XProbe probe(session_->Display());
+  EXPECT_TRUE(Eventually([&] { return !probe.OnScreen(palette); }, 5s)) << "the palette stayed up behind Options";
+  ASSERT_TRUE(Eventually([&] { return windows_->Foreground() == options; }, 5s));
+  ASSERT_EQ(Shell("xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 'Not yet saved'"), 0);
+
+  ASSERT_TRUE(StartAgain());
+  EXPECT_EQ(WindowsOnScreen("Kwimp Options"), 1);
+  EXPECT_TRUE(probe.OnScreen(options)) << "the third start ended the Options window";
+  EXPECT_TRUE(Eventually([&] { return windows_->Foreground() == options; }, 5s));
+  ASSERT_EQ(Shell("xdotool key Return"), 0);  // the name typed before the third start is accepted
+  EXPECT_TRUE(Eventually([] { return profile::Read("Identification", "Me", "", profile::kSettingsFile) == "Not yet saved"; }, 5s))
+      << "kwimp.ini holds \"" << profile::Read("Identification", "Me", "", profile::kSettingsFile) << "\"";
+
+  ASSERT_EQ(Shell("xdotool key Escape"), 0);  // "Close"
+  EXPECT_TRUE(Eventually([&] { return probe.OnScreen(palette); }, 5s)) << "the palette did not come back";
+  EXPECT_TRUE(Eventually([&] { return !probe.OnScreen(options); }, 5s));
+  ASSERT_EQ(Shell("xdotool mousemove --window " + std::to_string(palette) + " 50 30 click 1"), 0);
+  EXPECT_TRUE(kwimp_.Running());
+  ASSERT_EQ(ClickAt(palette, 74, 74), 0);  // the palette answers: its own Exit
+  EXPECT_TRUE(Eventually([&] { return !kwimp_.Running(); }, 10s)) << "the palette no longer answers";
+}
+
+// The very first start with no IDE running shows the Options window; the topmost palette is out
+// of sight meanwhile, so it cannot cover the window's boxes and buttons.
+TEST_F(PaletteEndToEnd, WithNoIdeRunningOptionsOpensInThePalettesPlace) {
+  kwimp_ = ChildProcess({KWIMP_PROGRAM, data_});
+  const WindowHandle options = FindWindow([](const std::string& t) { return t == "Kwimp Options"; });
+  ASSERT_NE(options, window_system::kNoWindow) << "no Options window without an IDE";
+  XProbe probe(session_->Display());
+  ASSERT_TRUE(Eventually([&] { return probe.OnScreen(options); }, 5s));
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(WindowsOnScreen("Kwimp !"), 0) << "the palette is on the screen with the Options window";
+  EXPECT_TRUE(probe.OnScreen(options));
 }
 
 // "/O" shows only the Options window; the name accepted there is what {ME} types in the next run.

@@ -69,6 +69,41 @@ TEST_F(ParmsInTest, OnlyTheThirdParameterIsAskedForAndTheWindowIsShorter) {
   EXPECT_EQ(third.OkButton()->y(), all.OkButton()->y() - removed);
 }
 
+// Blank labels leave no empty rows: the labelled ones stand from the top in their order, and
+// the preview moved up under them covers none.
+TEST_F(ParmsInTest, EachLabelledParameterHasARowThatNothingCovers) {
+  MacroFields full;
+  for (int n = 0; n < 4; ++n) full.parm[n] = "Label " + std::to_string(n + 1);
+  ParmsIn all(full.Fields(true), PreviewOf(full));
+  for (const std::vector<int>& labelled : std::vector<std::vector<int>>{{2}, {0, 3}, {1, 2}, {3}, {0, 1, 2, 3}}) {
+    MacroFields m;
+    std::string name;
+    for (int n : labelled) {
+      m.parm[n] = "Label " + std::to_string(n + 1);
+      name += std::to_string(n + 1);
+    }
+    SCOPED_TRACE("labels of PARM " + name);
+    ParmsIn window(m.Fields(true), PreviewOf(m));
+    std::vector<QRect> taken{window.Preview()->geometry(), window.OkButton()->geometry()};
+    for (std::size_t row = 0; row < labelled.size(); ++row) {
+      const int n = labelled[row];
+      EXPECT_EQ(window.Prompt(n)->text().toStdString(), "Label " + std::to_string(n + 1));
+      EXPECT_TRUE(window.Prompt(n)->isVisibleTo(&window));
+      EXPECT_TRUE(window.Entry(n)->isVisibleTo(&window));
+      EXPECT_EQ(window.Entry(n)->y(), all.Entry(static_cast<int>(row))->y()) << "PARM" << n + 1;
+      for (const QWidget* w : {static_cast<QWidget*>(window.Prompt(n)), static_cast<QWidget*>(window.Entry(n))}) {
+        for (const QRect& other : taken) EXPECT_FALSE(w->geometry().intersects(other)) << "PARM" << n + 1 << " is covered";
+        taken.push_back(w->geometry());
+      }
+    }
+    for (int n = 0; n < 4; ++n) {
+      if (std::find(labelled.begin(), labelled.end(), n) == labelled.end()) {
+        EXPECT_FALSE(window.Prompt(n)->isVisibleTo(&window)) << "PARM" << n + 1;
+      }
+    }
+  }
+}
+
 TEST_F(ParmsInTest, PreviewFollowsTypingAndValuesAreCutTo80) {
   MacroFields m;
   m.parm[0] = "Name";

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/settings.h"
 #include "mainwin/macro_tree_view.h"
@@ -38,10 +39,22 @@ int Occurrences(const std::string& text, const std::string& line) {
   return n;
 }
 
+void AddMacroTo(store::Store& store, int id, const char* name, const char* strokes, const char* desc,
+                const char* prompt = "") {
+  store.ClearRecord(File::Macro);
+  store.Macro().id = id;
+  store.Macro().parm1 = prompt;
+  store.Macro().name = name;
+  store.Macro().strokes = strokes;
+  store.Macro().desc = desc;
+  ASSERT_EQ(store.AddRecord(File::Macro), store::kNoError);
+}
+
 class Palette : public ::testing::Test {
  protected:
-  // With `ideInFront` false another program is in front when the palette opens.
-  explicit Palette(bool ideInFront = true) {
+  // With `ideInFront` false another program is in front when the palette opens; `before` adds
+  // to the library and the settings before it opens.
+  explicit Palette(bool ideInFront = true, const std::function<void(store::Store&)>& before = {}) {
     dir.UseAsProfileDirectory();
     for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.CreateLibraryFile(f), store::kNoError);
     for (File f : {File::Kind, File::Macro, File::MacroKind}) EXPECT_EQ(store.OpenFile(f), store::kNoError);
@@ -53,13 +66,20 @@ class Palette : public ::testing::Test {
     store.AddRecord(File::MacroKind);
     store.MacroKind() = {2, 3};
     store.AddRecord(File::MacroKind);
+    if (before) before(store);
     for (File f : {File::Kind, File::Macro, File::MacroKind}) store.CloseFile(f);
+    store.ClearRecord(File::Macro);  // as a new process finds it
     ide = windows.Add(window_system::kNoWindow, "ClaWin_Frame", "Clarion for Windows (APP.APP)");
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
     windows.foreground = ideInFront ? ide : windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
-    seams.updateMacro = [this](QWidget*) { requests.push_back(app::Settings().requestCode); };
+    seams.updateMacro = [this](QWidget*) {
+      requests.push_back(app::Settings().requestCode);
+      formNames.push_back(store.Macro().name);
+      if (form) form();
+    };
     seams.options = [this] {
       ++optionsRuns;
+      if (optionsWindow) optionsWindow();
       return optionsExit;
     };
     seams.parmsIn = [this](const playback::ParmsInFields& fields, const playback::ExpandFn&, QWidget*) {
@@ -87,13 +107,7 @@ class Palette : public ::testing::Test {
     ASSERT_EQ(store.AddRecord(File::Kind), store::kNoError);
   }
   void AddMacro(int id, const char* name, const char* strokes, const char* desc, const char* prompt = "") {
-    store.ClearRecord(File::Macro);
-    store.Macro().id = id;
-    store.Macro().parm1 = prompt;
-    store.Macro().name = name;
-    store.Macro().strokes = strokes;
-    store.Macro().desc = desc;
-    ASSERT_EQ(store.AddRecord(File::Macro), store::kNoError);
+    AddMacroTo(store, id, name, strokes, desc, prompt);
   }
 
   // Clicks the row shown as `name` (expanding everything first so it is visible).
@@ -109,6 +123,18 @@ class Palette : public ::testing::Test {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
 
+  // The tree gets the focus the way a click on it or a closing form gives it.
+  void FocusTree() {
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(main->Tree(), &focusIn);
+  }
+
+  void ExpectSendChangeDeleteOff() {
+    EXPECT_FALSE(main->SendButton()->isEnabled());
+    EXPECT_FALSE(main->ChangeButton()->isEnabled());
+    EXPECT_FALSE(main->DeleteButton()->isEnabled());
+  }
+
   kwimp::testing::TempDir dir;
   store::Store store{dir.path()};
   fake::ScriptedMessageBox box;
@@ -121,7 +147,10 @@ class Palette : public ::testing::Test {
   stroke::KeyCodeTable keys;
   WindowSeams seams;
   std::vector<int> requests;
+  std::vector<std::string> formNames;  // the macro in the record buffer as each form opened
+  std::function<void()> form;          // what the user does in the macro form
   int optionsRuns = 0;
+  std::function<void()> optionsWindow;  // what happens while the Options window is open
   bool optionsExit = false;  // the Options window was left through its "Exit"
   std::string startMessages;  // what the palette wrote to standard error while it opened
   bool ideRuns = true;
@@ -147,6 +176,24 @@ class PaletteWithoutIde : public Palette {
  protected:
   PaletteWithoutIde() : Palette(false) {}
 };
+
+class PaletteOfAnn : public Palette {
+ protected:
+  PaletteOfAnn()
+      : Palette(true, [](store::Store& library) {
+          profile::Write("Identification", "Me", "Ann", profile::kSettingsFile);
+          AddMacroTo(library, 4, "Code/{ME}", "by {ME}", "");
+          library.MacroKind() = {2, 4};
+          library.AddRecord(File::MacroKind);
+        }) {}
+};
+
+// The tree the palette opens with already knows the developer's name.
+TEST_F(PaletteOfAnn, NamesWithTheDevelopersNameShowItFromTheStart) {
+  std::vector<std::string> shown;
+  for (const auto& r : main->TreeState().rows) shown.push_back(r.Name);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Code", "Ann", "LOOP", "Other"}));
+}
 
 TEST_F(PaletteWithoutIde, SaysOnceThatItWaitsForAnIdeEditor) {
   EXPECT_TRUE(main->isMinimized());
@@ -218,6 +265,30 @@ TEST_F(Palette, TheValuesTypedInThePromptSurviveTheTreesFocusComingBack) {
   EXPECT_EQ(store.Macro().parm1, "Typed");
 }
 
+// The tree stays usable while the clipboard is typed: the row chosen during its pause is the
+// one the next send types.
+TEST_F(Palette, TheRowChosenDuringAClipboardSendIsTheOneSentNext) {
+  Click("LOOP", Qt::LeftButton);
+  clipboard.text = "abc{WAIT:500}def";
+  main->TimerTick();
+  ASSERT_TRUE(main->ClipboardButton()->isEnabled());
+  main->ClipboardButton()->click();
+  QApplication::processEvents();
+  main->TimerTick();  // "abc", then the pause
+  ASSERT_FALSE(main->Queue().Empty());
+  ASSERT_TRUE(main->Tree()->isEnabled());
+  Click("Other", Qt::LeftButton);
+  main->TimerTick();  // "def"
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_TRUE(main->Queue().Empty());
+
+  main->SendButton()->click();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(main->Queue().Entries().size(), 1u);
+  EXPECT_EQ(main->Queue().Entries().front().piece.text, "x {Parm1}");
+  EXPECT_EQ(main->TreeState().rows[*main->Tree()->SelectedRow()].FullName, "Other");
+}
+
 TEST_F(Palette, TheActivationThatFollowsTheReturnFromMinimizedGoesBackToTheIde) {
   const auto terminal = windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
   windows.foreground = terminal;
@@ -264,6 +335,68 @@ TEST_F(Palette, AMacroInSilverBeepsOnPlayAndOnTheRightButton) {
     for (int i = 0; i < 2; ++i) QApplication::processEvents();
     EXPECT_EQ(beeps(), before + 2);
     EXPECT_TRUE(main->Queue().Empty());
+  }
+}
+
+// With no row highlighted the record buffer holds whatever macro the last pass read: nothing may
+// be sent, changed or deleted, however the tree got the focus (a click on an expand arrow, the
+// form of a delete closing).
+TEST_F(Palette, WithNoRowHighlightedNothingCanBeSentChangedOrDeleted) {
+  ASSERT_FALSE(main->Tree()->SelectedRow());
+  FocusTree();
+  ExpectSendChangeDeleteOff();
+
+  form = [this] {
+    ASSERT_EQ(store.GetByKey(store::Key::McrKeyName), store::kNoError);
+    ASSERT_EQ(store.DeleteRecord(File::Macro), store::kNoError);
+  };
+  Click("LOOP", Qt::LeftButton);
+  main->DeleteButton()->click();
+  ASSERT_EQ(formNames, std::vector<std::string>{"Code/LOOP"});
+  FocusTree();
+  ASSERT_FALSE(main->Tree()->SelectedRow());
+  ExpectSendChangeDeleteOff();
+  main->DeleteButton()->click();
+  main->ChangeButton()->click();
+  EXPECT_EQ(formNames, std::vector<std::string>{"Code/LOOP"}) << "a form opened on a macro nobody chose";
+}
+
+// Another copy of Kwimp deleted the highlighted macro: one "Stop" box, and after Ignore the tree
+// is read again without it, instead of a box for every time the tree gets the focus back; no
+// form opens for it.
+TEST_F(Palette, AMacroDeletedElsewhereGivesOneStopBoxAndLeavesTheTree) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"a click on it", [this] { Click("LOOP", Qt::LeftButton); }},
+      {"Change", [this] { main->ChangeButton()->click(); }},
+      {"Delete", [this] { main->DeleteButton()->click(); }},
+  };
+  for (const auto& [way, act] : ways) {
+    SCOPED_TRACE(way);
+    Click("LOOP", Qt::LeftButton);
+    ASSERT_TRUE(main->ChangeButton()->isEnabled());
+    {
+      store::Store other{dir.path()};
+      ASSERT_EQ(other.OpenFile(File::Macro), store::kNoError);
+      other.Macro().name = "Code/LOOP";
+      ASSERT_EQ(other.GetByKey(store::Key::McrKeyName), store::kNoError);
+      ASSERT_EQ(other.DeleteRecord(File::Macro), store::kNoError);
+    }
+    box.shown.clear();
+    box.answers = {msgbox::kIgnore, msgbox::kIgnore, msgbox::kIgnore};
+    act();
+    FocusTree();  // as the box closes
+    FocusTree();
+    ASSERT_EQ(box.shown.size(), 1u) << "a Stop box again: " << box.shown.back().text;
+    EXPECT_EQ(box.shown.front().caption, "Stop");
+    std::vector<std::string> shown;
+    for (const auto& r : main->TreeState().rows) shown.push_back(r.FullName);
+    EXPECT_EQ(shown, std::vector<std::string>{"Other"});  // CASE is not tied to the kind
+    EXPECT_FALSE(main->Tree()->SelectedRow());
+    ExpectSendChangeDeleteOff();
+    EXPECT_TRUE(requests.empty());
+    AddMacroTo(store, 1, "Code/LOOP", "LOOP\r\nEND", "");  // back for the next way, its link kept
+    store.ClearRecord(File::Macro);
+    main->RebuildTree();
   }
 }
 
@@ -316,6 +449,31 @@ TEST_F(Palette, CannotShrinkBelowItsOpeningSize) {
   main->resize(opened.width() + 40, opened.height());
   EXPECT_EQ(main->Tree()->width(), treeWidth + 40);
   EXPECT_EQ(main->width() - main->StopButton()->x(), stopFromRight);
+}
+
+// The diagnostic lists open beside the palette's controls, however wide or tall it was made.
+TEST_F(Palette, TheDiagnosticListsKeepClearOfThePalettesControls) {
+  const QSize opened = main->size();
+  const auto toggle = [this] {
+    QTest::mouseClick(main.get(), Qt::RightButton, Qt::ControlModifier, QPoint(main->width() - 2, main->height() - 2));
+  };
+  for (const QSize grown : {QSize(0, 0), QSize(200, 0), QSize(0, 100), QSize(240, 160)}) {
+    SCOPED_TRACE(std::to_string(grown.width()) + " wider, " + std::to_string(grown.height()) + " taller");
+    main->resize(opened + grown);
+    toggle();
+    const auto lists = main->findChildren<QTreeWidget*>();
+    ASSERT_EQ(lists.size(), 3);
+    std::vector<QWidget*> controls{main->Tree(), main->Description()};
+    for (QToolButton* b : main->findChildren<QToolButton*>()) controls.push_back(b);
+    for (const QTreeWidget* list : lists) {
+      ASSERT_TRUE(list->isVisible());
+      for (const QWidget* c : controls)
+        EXPECT_FALSE(list->geometry().intersects(c->geometry())) << c->toolTip().toStdString() << " is covered";
+      EXPECT_LE(list->geometry().right(), main->width());
+    }
+    toggle();
+    EXPECT_EQ(main->size(), opened + grown);
+  }
 }
 
 TEST_F(Palette, AMaximizedPaletteClosesFromMinimizedWithoutTouchingItsFiles) {
@@ -389,6 +547,94 @@ TEST_F(Palette, TheEndOfTheSessionClosesOurModalWindowsAndThePalette) {
   EXPECT_FALSE(boxStayed) << "the box would keep the program running";
   EXPECT_FALSE(main->isVisible());
   EXPECT_FALSE(store.IsOpen(File::Macro));
+}
+
+// "INFRONT" from a second start arrives inside the loop of a modal window of ours. The Options
+// window would hide the active window, which ends a modal window as Cancel: the modal window is
+// brought forward instead, and nothing else opens; the same for a second start while Options is open.
+TEST_F(Palette, AHandOverWhileOneOfOurModalWindowsIsOpenBringsThatWindowForward) {
+  const auto hideActiveWindow = [] {  // what the Options window does as it opens
+    if (QWidget* w = QApplication::activeWindow()) w->hide();
+  };
+  int answer = -1;
+  bool stayed = false, inFront = false;
+  const auto modalWindowGetsASecondStart = [&] {
+    QDialog dialog(main.get());
+    dialog.setModal(true);
+    QTimer::singleShot(0, &dialog, [&] {
+      QApplication::setActiveWindow(&dialog);
+      main->BringToFront();  // "INFRONT"
+      QTimer::singleShot(0, &dialog, [&] {
+        stayed = dialog.isVisible();
+        inFront = QApplication::activeWindow() == &dialog;
+        dialog.accept();
+      });
+    });
+    answer = dialog.exec();
+  };
+  struct Case {
+    const char* modal;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"the macro form", [&] {
+         optionsWindow = hideActiveWindow;
+         form = modalWindowGetsASecondStart;
+         main->InsertButton()->click();
+       }},
+      {"the Options window", [&] {
+         optionsWindow = [&] {
+           hideActiveWindow();
+           if (optionsRuns == 1) modalWindowGetsASecondStart();
+         };
+         main->BringToFront();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modal);
+    optionsRuns = 0;
+    answer = -1;
+    stayed = inFront = false;
+    QApplication::setActiveWindow(main.get());
+    c.open();
+    EXPECT_EQ(answer, QDialog::Accepted);
+    EXPECT_TRUE(stayed) << "the second start ended it";
+    EXPECT_TRUE(inFront);
+    EXPECT_EQ(optionsRuns, std::string(c.modal) == "the Options window" ? 1 : 0);
+  }
+}
+
+// However the Options window opens (its menu item, "INFRONT", no IDE running), the palette is out
+// of sight while it is open and back once it closes.
+TEST_F(Palette, TheOptionsWindowTakesThePalettesPlaceHoweverItOpens) {
+  bool paletteHidden = false;
+  optionsWindow = [&] { paletteHidden = !main->isVisible(); };
+  struct Case {
+    const char* how;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"from the menu", [&] { main->RunOptions(); }},
+      {"by a second start", [&] {
+         QApplication::setActiveWindow(nullptr);
+         main->BringToFront();
+       }},
+      {"with no IDE running", [&] {
+         QApplication::setActiveWindow(nullptr);
+         ideRuns = false;
+         windows.foreground = windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
+         main->TimerTick();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    paletteHidden = false;
+    const int runs = optionsRuns;
+    c.open();
+    ASSERT_EQ(optionsRuns, runs + 1);
+    EXPECT_TRUE(paletteHidden);
+    EXPECT_TRUE(main->isVisible());
+  }
 }
 
 TEST_F(Palette, ExitInTheOptionsWindowClosesThePaletteAndCloseDoesNot) {

@@ -259,6 +259,40 @@ bool XProbe::Managed(unsigned long window) {
   return ok;
 }
 
+namespace {
+
+// The child of the root that holds `window`: the frame the window manager put around it.
+Window RootChildOf(Display* display, Window window) {
+  for (;;) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+}
+
+}  // namespace
+
+bool XProbe::StackedAbove(unsigned long upper, unsigned long lower) {
+  const Window a = RootChildOf(display_, upper), b = RootChildOf(display_, lower);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (a == 0 || b == 0 || !XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    return false;
+  // The root's children come bottom to top.
+  int at = -1, bt = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == a) at = static_cast<int>(i);
+    if (children[i] == b) bt = static_cast<int>(i);
+  }
+  if (children) XFree(children);
+  return at >= 0 && bt >= 0 && at > bt;
+}
+
 bool XProbe::HasState(unsigned long window, const std::string& state) {
   Atom type = 0;
   int format = 0;

@@ -85,6 +85,8 @@ class XProbe {
   bool OnScreen(unsigned long window);
   // Whether the window manager has taken the window on (it carries WM_STATE).
   bool Managed(unsigned long window);
+  // Whether the window manager's frame around `upper` lies above the one around `lower`.
+  bool StackedAbove(unsigned long upper, unsigned long lower);
   // Whether _NET_WM_STATE of the window holds the named atom.
   bool HasState(unsigned long window, const std::string& state);
   // Sets _NET_WM_PID, as a toolkit does on every window it makes.

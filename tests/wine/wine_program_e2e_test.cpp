@@ -334,6 +334,66 @@ TEST_F(WineProgram, UnhookTakesKwimpsEntriesOutOfBothIdeFiles) {
   EXPECT_EQ(profile::Read("User Applications", "KWIMP", "", (c4 / "CLARION4.INI").string()), "C:\\KW\\KWIMP.EXE C:\\KW");
 }
 
+// A macro's own message box opens while the IDE is in front and the palette is in the topmost
+// band: it must open above the palette, not under it.
+TEST_F(WineProgram, AMacrosMessageBoxOpensAboveTheTopmostPalette) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  const WindowHandle palette = StartPalette(Library("tests/wine/library"));
+  ASSERT_NE(palette, window_system::kNoWindow);
+  const WindowHandle ide = FindTitled(kIdeTitle);
+  ASSERT_EQ(SendRow(palette, 2), 0);  // "{MSG('Read me')}after"
+  WindowHandle box = window_system::kNoWindow;
+  ASSERT_TRUE(Eventually([&] {
+    box = windows_->Foreground();
+    return box != window_system::kNoWindow && box != ide && box != palette;
+  }, 15s)) << "the message box did not come up";
+  std::this_thread::sleep_for(1s);
+  XProbe probe(std::getenv("DISPLAY"));
+  ASSERT_TRUE(probe.HasState(palette, "_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(probe.StackedAbove(box, palette)) << "the message box opened under the topmost palette";
+  ASSERT_EQ(Shell("xdotool key Return"), 0);
+  std::string text;
+  EXPECT_TRUE(Eventually([&] { return (text = IdeText()) == "1after"; }, 15s)) << "the IDE holds \"" << text << "\"";
+}
+
+// With no IDE running the first start shows the Options window in place of the topmost palette,
+// which would cover its boxes; a second start meanwhile keeps that window, and once it is closed
+// the palette comes back with the IDE and answers its buttons.
+TEST_F(WineProgram, WithNoIdeOptionsTakesThePalettesPlaceAndASecondStartKeepsIt) {
+  const std::string data = Library("tests/wine/library");
+  setenv("KWIMP_PROFILE_DIR", WindowsName(dir_.path() / "profile").c_str(), 1);
+  kwimp_ = ChildProcess(Logged(Wine({program(), WindowsName(data)}), dir_.File("kwimp.log")));
+  const WindowHandle options = FindTitled("Kwimp Options", 60s);
+  ASSERT_NE(options, window_system::kNoWindow) << "no Options window without an IDE";
+  XProbe probe(std::getenv("DISPLAY"));
+  const auto palettesOnScreen = [&] {
+    int n = 0;
+    for (WindowHandle w : windows_->TopLevelWindows())
+      n += windows_->Title(w).starts_with("Kwimp") && windows_->Title(w) != "Kwimp Options" && probe.OnScreen(w);
+    return n;
+  };
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(palettesOnScreen(), 0) << "the palette is on the screen with the Options window";
+
+  EXPECT_EQ(Shell("timeout 60 " + WineCommand({program(), WindowsName(data)})), 0)
+      << "the second copy did not hand over and end";
+  std::this_thread::sleep_for(1s);
+  int optionsWindows = 0;
+  for (WindowHandle w : windows_->TopLevelWindows())
+    optionsWindows += windows_->Title(w) == "Kwimp Options" && probe.OnScreen(w);
+  EXPECT_EQ(optionsWindows, 1);
+  EXPECT_TRUE(probe.OnScreen(options)) << "the second start ended the Options window";
+
+  ASSERT_EQ(Shell("xdotool windowactivate --sync " + std::to_string(options) + " && sleep 0.5 && xdotool key Escape"), 0);
+  ASSERT_TRUE(Eventually([&] { return !probe.OnScreen(options); }, 10s)) << "Options did not close";
+  StartIde("C:\\SRC\\MAIN.CLW");
+  const WindowHandle palette = FindTitled("Kwimp on Clarion Source !", 30s);
+  ASSERT_NE(palette, window_system::kNoWindow) << "the palette did not come back with the IDE";
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(ClickAt(palette, 74, 74), 0);  // its own Exit
+  EXPECT_TRUE(Eventually([&] { return !kwimp_.Running(); }, 20s)) << "the palette no longer answers";
+}
+
 // Each document's kind lists its own macros; these four cover the whole supplied library.
 struct Document {
   std::string file, name, extension;
