@@ -1,20 +1,28 @@
-// Two real processes: the second start from one program file hands over and ends; a copy of the
-// program at another path runs as an instance of its own.
+// Real processes: a second start from one program file on one desktop hands over and ends; a
+// copy of the program at another path, or a start on another display, runs as an instance of
+// its own; of starts at the same instant one runs.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <thread>
 
 #include "app/instance_service.h"
 #include "platform/conversation.h"
+#include "platform/x11/x11_window_system.h"
 #include "tests/app/wait_until_offered.h"
+#include "tests/platform_x11/x_session.h"
+#include "tests/support/find_window.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -24,54 +32,203 @@ namespace {
 
 using namespace std::chrono_literals;
 
-pid_t Start(const std::string& program, const std::string& dataDir) {
-  pid_t pid = 0;
-  const char* argv[] = {program.c_str(), dataDir.c_str(), nullptr};
-  EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  return pid;
-}
-
-// The exit status, or nullopt if the process still runs after `limit`.
-std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(20ms);
+// A started program, killed if it still runs when the test is done.
+class Started {
+ public:
+  Started(const std::string& program, const std::string& dataDir, const std::string& errFile = "/dev/null") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const char* argv[] = {program.c_str(), dataDir.c_str(), nullptr};
+    EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
   }
-  return std::nullopt;
-}
+  ~Started() {
+    if (pid_ <= 0 || exited_) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
 
-TEST(InstanceHandover, SecondStartHandsOverCopyElsewhereRunsOnItsOwn) {
-  kwimp::testing::TempDir dir;
-  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
-  setenv("KWIMP_PROFILE_DIR", dir.path().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const std::string program = std::filesystem::canonical(KWIMP_PROGRAM).string();
-  const std::string copy = dir.File("kwimp-copy");
-  std::filesystem::copy_file(program, copy);
-  const std::string data = dir.File("data");
-  ASSERT_EQ(std::system((std::string(KWIMP_CLI) + " library build " KWIMP_SOURCE_DIR "/tests/e2e/library " + data +
-                         " >/dev/null").c_str()),
-            0);
+  // The exit status, or nullopt if the process still runs after `limit`.
+  std::optional<int> WaitFor(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+      int status = 0;
+      if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      if (exited_) return code_;
+      std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+  }
 
-  const pid_t first = Start(program, data);
-  ASSERT_TRUE(WaitUntilOffered(program, 20s));
+  // The end of the session closes the window the normal way.
+  std::optional<int> End() {
+    kill(pid_, SIGTERM);
+    return WaitFor(10s);
+  }
 
-  const pid_t second = Start(program, data);
-  EXPECT_EQ(WaitFor(second, 10s), 0) << "the second start must hand over and end";
+ private:
+  pid_t pid_ = 0;
+  bool exited_ = false;
+  int code_ = 0;
+};
 
-  const pid_t other = Start(copy, data);
+class InstanceHandover : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1);
+    setenv("KWIMP_PROFILE_DIR", dir_.path().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ASSERT_EQ(std::system((std::string(KWIMP_CLI) + " library build " KWIMP_SOURCE_DIR "/tests/e2e/library " + data_ +
+                           " >/dev/null").c_str()),
+              0);
+  }
+
+  // A copy of the program at `path`, with the folders it needs.
+  std::string CopyOfProgram(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::copy_file(program_, path);
+    return path.string();
+  }
+
+  kwimp::testing::TempDir dir_;
+  const std::string program_ = std::filesystem::canonical(KWIMP_PROGRAM).string();
+  const std::string data_ = dir_.File("data");
+};
+
+TEST_F(InstanceHandover, SecondStartHandsOverCopyElsewhereRunsOnItsOwn) {
+  const std::string copy = CopyOfProgram(dir_.path() / "kwimp-copy");
+  Started first(program_, data_);
+  ASSERT_TRUE(WaitUntilOffered(program_, 20s));
+
+  Started second(program_, data_);
+  EXPECT_EQ(second.WaitFor(10s), 0) << "the second start must hand over and end";
+
+  Started other(copy, data_);
   EXPECT_TRUE(WaitUntilOffered(copy, 20s));
-  EXPECT_EQ(WaitFor(other, 500ms), std::nullopt) << "a copy at another path keeps running";
-  EXPECT_EQ(WaitFor(first, 0ms), std::nullopt);
+  EXPECT_EQ(other.WaitFor(500ms), std::nullopt) << "a copy at another path keeps running";
+  EXPECT_EQ(first.WaitFor(0ms), std::nullopt);
 
-  // The end of the session closes each window the normal way.
-  for (pid_t pid : {first, other}) {
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitFor(pid, 10s), 0);
+  EXPECT_EQ(first.End(), 0);
+  EXPECT_EQ(other.End(), 0);
+  EXPECT_FALSE(conversation::IsOffered(InstanceServiceName(program_)));
+}
+
+// Paths that differ only after their first 79 characters are two programs all the same.
+TEST_F(InstanceHandover, CopiesWhosePathsShareALongBeginningRunApart) {
+  const auto deep = dir_.path() / std::string(90, 'd');
+  const std::string one = CopyOfProgram(deep / "kwimp-one"), two = CopyOfProgram(deep / "kwimp-two");
+  Started first(one, data_);
+  ASSERT_TRUE(WaitUntilOffered(one, 20s));
+  Started second(two, data_);
+  EXPECT_TRUE(WaitUntilOffered(two, 20s)) << "the second copy must offer a service of its own";
+  EXPECT_EQ(second.WaitFor(500ms), std::nullopt) << "the second copy handed over to the first";
+  EXPECT_EQ(first.End(), 0);
+  EXPECT_EQ(second.End(), 0);
+}
+
+TEST_F(InstanceHandover, OfStartsAtTheSameInstantOneRuns) {
+  for (int round = 0; round < 3; ++round) {
+    Started a(program_, data_), b(program_, data_);
+    ASSERT_TRUE(WaitUntilOffered(program_, 20s));
+    // The one that lost hands over once the winner offers the service.
+    std::optional<int> endedA, endedB;
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         !endedA && !endedB && std::chrono::steady_clock::now() < end;)
+      endedA = a.WaitFor(0ms), endedB = b.WaitFor(20ms);
+    std::this_thread::sleep_for(500ms);
+    endedA = a.WaitFor(0ms), endedB = b.WaitFor(0ms);
+    ASSERT_NE(endedA.has_value(), endedB.has_value())
+        << "round " << round << ": " << (endedA ? "both ended" : "both stay alive");
+    EXPECT_EQ(endedA ? *endedA : *endedB, 0);
+    EXPECT_EQ((endedA ? b : a).End(), 0);
   }
-  EXPECT_FALSE(conversation::IsOffered(InstanceServiceName(program)));
+}
+
+// An instance that holds the name but never acknowledges (here this test holds the claim and a
+// socket that hangs up on every caller): the start waits for it, then says so and fails.
+TEST_F(InstanceHandover, AStartThatGetsNoAcknowledgementSaysSoAndFails) {
+  const std::string name = InstanceServiceName(program_);
+  auto service = conversation::Offer(name, {}, [](const std::string&) {});
+  ASSERT_NE(service, nullptr);
+  const std::string err = dir_.File("second.err");
+  Started second(program_, data_, err);
+  EXPECT_EQ(second.WaitFor(kStartingInstanceWait + 10s), 1);
+  EXPECT_NE(kwimp::testing::TempDir::Read(err).find("did not answer"), std::string::npos)
+      << kwimp::testing::TempDir::Read(err);
+}
+
+// The same on X desktops, where the windows that answer a hand-over can be seen.
+class InstanceHandoverOnDesktops : public InstanceHandover {
+ protected:
+  void SetUp() override {
+    if (const auto missing = testing::XSession::MissingPrograms(); !missing.empty())
+      GTEST_SKIP() << "not installed: " << missing;
+    InstanceHandover::SetUp();
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  }
+
+  static bool IsOptions(const std::string& title) { return title == "Kwimp Options"; }
+};
+
+// A client that connects and says nothing.
+int IdleCaller(const std::filesystem::path& socketFile) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketFile.c_str());
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(InstanceHandoverOnDesktops, AHandOverIsHeardPastACrowdOfIdleCallers) {
+  testing::XSession desktop;
+  ASSERT_TRUE(desktop.Started()) << desktop.Error();
+  Started first(program_, data_);
+  ASSERT_TRUE(WaitUntilOffered(program_, 20s));
+  std::vector<int> idle;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "kwimp"))
+    if (entry.is_socket())
+      for (int i = 0; i < 100; ++i) idle.push_back(IdleCaller(entry.path()));
+  ASSERT_EQ(idle.size(), 100u);
+  std::this_thread::sleep_for(100ms);  // all of them taken in first
+
+  Started second(program_, data_);
+  EXPECT_EQ(second.WaitFor(10s), 0);
+  const x11::X11WindowSystem windows;
+  EXPECT_NE(testing::FindWindow(windows, IsOptions, 10s), window_system::kNoWindow)
+      << "the running instance did not show its Options window";
+  for (int fd : idle) close(fd);
+}
+
+// The instance service is one per display: a start on another display shows a palette there
+// rather than handing over to one the user cannot see.
+TEST_F(InstanceHandoverOnDesktops, EachDisplayHasAnInstanceOfItsOwn) {
+  testing::XSession one;
+  ASSERT_TRUE(one.Started()) << one.Error();
+  Started first(program_, data_);
+  ASSERT_TRUE(WaitUntilOffered(program_, 20s));
+  {
+    testing::XSession two;
+    ASSERT_TRUE(two.Started()) << two.Error();
+    Started second(program_, data_);
+    EXPECT_TRUE(WaitUntilOffered(program_, 20s)) << "no service on the second display";
+    EXPECT_EQ(second.WaitFor(500ms), std::nullopt) << "the start on the second display handed over";
+    EXPECT_EQ(second.End(), 0);
+  }
+  // Back on the first display, a start hands over as before.
+  Started again(program_, data_);
+  EXPECT_EQ(again.WaitFor(10s), 0);
+  const x11::X11WindowSystem windows;
+  EXPECT_NE(testing::FindWindow(windows, IsOptions, 10s), window_system::kNoWindow);
 }
 
 }  // namespace
