@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -163,7 +164,8 @@ TEST_F(InstanceHandover, AStartThatGetsNoAcknowledgementSaysSoAndFails) {
       << kwimp::testing::TempDir::Read(err);
 }
 
-// The same on X desktops, where the windows that answer a hand-over can be seen.
+// The same on X desktops, where the window that answers a hand-over can be seen. The stand-in
+// IDE offers the IDE's service, so the palette opens its Options window only when told to.
 class InstanceHandoverOnDesktops : public InstanceHandover {
  protected:
   void SetUp() override {
@@ -171,49 +173,91 @@ class InstanceHandoverOnDesktops : public InstanceHandover {
       GTEST_SKIP() << "not installed: " << missing;
     InstanceHandover::SetUp();
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    desktop_ = std::make_unique<testing::XSession>();
+    ASSERT_TRUE(desktop_->Started()) << desktop_->Error();
+    ide_ = testing::ChildProcess({KWIMP_FAKEIDE, "--title", "Clarion for Windows (A.APP)"});
+    ASSERT_TRUE(testing::Eventually([] { return conversation::IsOffered("ClarionWin"); }, 10s));
   }
+
+  std::unique_ptr<testing::XSession> desktop_;
+  testing::ChildProcess ide_;
 
   static bool IsOptions(const std::string& title) { return title == "Kwimp Options"; }
 };
 
-// A client that connects and says nothing.
-int IdleCaller(const std::filesystem::path& socketFile) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketFile.c_str());
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+// Callers that connect and say nothing, as many as asked for at every moment: the whole crowd
+// is replaced by a fresh one well before the service's second for each caller is up, so the
+// service never has room for a newcomer merely because its callers timed out.
+class IdleCrowd {
+ public:
+  IdleCrowd(std::filesystem::path socketFile, std::size_t size) : socketFile_(std::move(socketFile)), size_(size) {
+    Replace();
+    keeper_ = std::thread([this] {
+      while (!stop_) {
+        std::this_thread::sleep_for(500ms);
+        Replace();
+      }
+    });
+  }
+  ~IdleCrowd() {
+    stop_ = true;
+    keeper_.join();
+    for (int fd : fds_) close(fd);
+  }
+  IdleCrowd(const IdleCrowd&) = delete;
+  IdleCrowd& operator=(const IdleCrowd&) = delete;
+
+  std::size_t Connected() const { return connected_; }
+
+ private:
+  void Replace() {
+    for (int fd : fds_) close(fd);
+    fds_.clear();
+    for (std::size_t i = 0; i < size_; ++i)
+      if (const int fd = Connect(); fd >= 0) fds_.push_back(fd);
+    connected_ = fds_.size();
+  }
+
+  int Connect() const {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketFile_.c_str());
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return fd;
     close(fd);
     return -1;
   }
-  return fd;
+
+  std::filesystem::path socketFile_;
+  std::size_t size_;
+  std::vector<int> fds_;
+  std::atomic<std::size_t> connected_{0};
+  std::atomic<bool> stop_{false};
+  std::thread keeper_;
+};
+
+std::filesystem::path SocketIn(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_socket()) return entry.path();
+  return {};
 }
 
 TEST_F(InstanceHandoverOnDesktops, AHandOverIsHeardPastACrowdOfIdleCallers) {
-  testing::XSession desktop;
-  ASSERT_TRUE(desktop.Started()) << desktop.Error();
   Started first(program_, data_);
   ASSERT_TRUE(WaitUntilOffered(program_, 20s));
-  std::vector<int> idle;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "kwimp"))
-    if (entry.is_socket())
-      for (int i = 0; i < 100; ++i) idle.push_back(IdleCaller(entry.path()));
-  ASSERT_EQ(idle.size(), 100u);
-  std::this_thread::sleep_for(100ms);  // all of them taken in first
+  IdleCrowd crowd(SocketIn(dir_.path() / "kwimp"), 100);
+  ASSERT_EQ(crowd.Connected(), 100u);
 
   Started second(program_, data_);
   EXPECT_EQ(second.WaitFor(10s), 0);
   const x11::X11WindowSystem windows;
   EXPECT_NE(testing::FindWindow(windows, IsOptions, 10s), window_system::kNoWindow)
       << "the running instance did not show its Options window";
-  for (int fd : idle) close(fd);
 }
 
 // The instance service is one per display: a start on another display shows a palette there
 // rather than handing over to one the user cannot see.
 TEST_F(InstanceHandoverOnDesktops, EachDisplayHasAnInstanceOfItsOwn) {
-  testing::XSession one;
-  ASSERT_TRUE(one.Started()) << one.Error();
   Started first(program_, data_);
   ASSERT_TRUE(WaitUntilOffered(program_, 20s));
   {
