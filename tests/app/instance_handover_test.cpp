@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -273,6 +275,40 @@ TEST_F(InstanceHandoverOnDesktops, EachDisplayHasAnInstanceOfItsOwn) {
   EXPECT_EQ(again.WaitFor(10s), 0);
   const x11::X11WindowSystem windows;
   EXPECT_NE(testing::FindWindow(windows, IsOptions, 10s), window_system::kNoWindow);
+}
+
+// The palette as another user whose data directory holds a lock file that only its maker may
+// open: the palette shows why in its halt box and does not run unguarded beside a library build.
+TEST_F(InstanceHandoverOnDesktops, APaletteThatCannotTakeItsLockSaysWhyAndDoesNotRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const uid_t uid = 40000 + static_cast<uid_t>(getpid() % 20000);
+  const auto own = dir_.path() / "user";
+  std::filesystem::create_directory(own);
+  const auto lockFile = std::filesystem::path(data_) / "kwimp.lock";
+  kwimp::testing::TempDir::Write(lockFile.string(), "");
+  ASSERT_EQ(chmod(lockFile.c_str(), 0600), 0);
+  ASSERT_EQ(chown(lockFile.c_str(), 65534, 65534), 0);  // nobody's
+  for (const auto& path : {own, std::filesystem::path(data_)}) ASSERT_EQ(chown(path.c_str(), uid, uid), 0);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+
+  const pid_t palette = fork();
+  if (palette == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(120);
+    for (const char* variable : {"HOME", "XDG_RUNTIME_DIR", "KWIMP_PROFILE_DIR"}) setenv(variable, own.c_str(), 1);
+    execl(program_.c_str(), program_.c_str(), data_.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const x11::X11WindowSystem windows;
+  const bool halted = testing::FindWindow(windows, [](const std::string& t) { return t == "Halt"; }, 20s) !=
+                      window_system::kNoWindow;
+  const auto isPaletteOrOptions = [](const std::string& t) {
+    return t == "Kwimp !" || t.rfind("Kwimp on ", 0) == 0 || t == "Kwimp Options";
+  };
+  const bool paletteShown = testing::FindWindow(windows, isPaletteOrOptions, 0ms) != window_system::kNoWindow;
+  kill(palette, SIGKILL);
+  waitpid(palette, nullptr, 0);
+  EXPECT_TRUE(halted) << "no halt box";
+  EXPECT_FALSE(paletteShown) << "the palette runs without the lock";
 }
 
 }  // namespace
