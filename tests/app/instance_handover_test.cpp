@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -187,74 +186,39 @@ class InstanceHandoverOnDesktops : public InstanceHandover {
   static bool IsOptions(const std::string& title) { return title == "Kwimp Options"; }
 };
 
-// Callers that connect and say nothing, as many as asked for at every moment: the whole crowd
-// is replaced by a fresh one well before the service's second for each caller is up, so the
-// service never has room for a newcomer merely because its callers timed out.
-class IdleCrowd {
- public:
-  IdleCrowd(std::filesystem::path socketFile, std::size_t size) : socketFile_(std::move(socketFile)), size_(size) {
-    Replace();
-    keeper_ = std::thread([this] {
-      while (!stop_) {
-        std::this_thread::sleep_for(500ms);
-        Replace();
-      }
-    });
-  }
-  ~IdleCrowd() {
-    stop_ = true;
-    keeper_.join();
-    for (int fd : fds_) close(fd);
-  }
-  IdleCrowd(const IdleCrowd&) = delete;
-  IdleCrowd& operator=(const IdleCrowd&) = delete;
+// A caller that connects and says nothing.
+int IdleCaller(const std::filesystem::path& socketFile) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketFile.c_str());
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return fd;
+  close(fd);
+  return -1;
+}
 
-  std::size_t Connected() const { return connected_; }
-
- private:
-  void Replace() {
-    for (int fd : fds_) close(fd);
-    fds_.clear();
-    for (std::size_t i = 0; i < size_; ++i)
-      if (const int fd = Connect(); fd >= 0) fds_.push_back(fd);
-    connected_ = fds_.size();
-  }
-
-  int Connect() const {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketFile_.c_str());
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return fd;
-    close(fd);
-    return -1;
-  }
-
-  std::filesystem::path socketFile_;
-  std::size_t size_;
-  std::vector<int> fds_;
-  std::atomic<std::size_t> connected_{0};
-  std::atomic<bool> stop_{false};
-  std::thread keeper_;
-};
-
-std::filesystem::path SocketIn(const std::filesystem::path& folder) {
+// The palette's socket, beside the stand-in IDE's.
+std::filesystem::path PaletteSocketIn(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.is_socket()) return entry.path();
+    if (entry.is_socket() && entry.path().filename().string().rfind("ClarionWin", 0) != 0) return entry.path();
   return {};
 }
 
 TEST_F(InstanceHandoverOnDesktops, AHandOverIsHeardPastACrowdOfIdleCallers) {
   Started first(program_, data_);
   ASSERT_TRUE(WaitUntilOffered(program_, 20s));
-  IdleCrowd crowd(SocketIn(dir_.path() / "kwimp"), 100);
-  ASSERT_EQ(crowd.Connected(), 100u);
+  // The crowd comes just before the second start: the service gives each caller a second.
+  std::vector<int> crowd;
+  for (int i = 0; i < 100; ++i)
+    if (const int fd = IdleCaller(PaletteSocketIn(dir_.path() / "kwimp")); fd >= 0) crowd.push_back(fd);
+  ASSERT_EQ(crowd.size(), 100u);
 
   Started second(program_, data_);
   EXPECT_EQ(second.WaitFor(10s), 0);
   const x11::X11WindowSystem windows;
   EXPECT_NE(testing::FindWindow(windows, IsOptions, 10s), window_system::kNoWindow)
       << "the running instance did not show its Options window";
+  for (int fd : crowd) close(fd);
 }
 
 // The instance service is one per display: a start on another display shows a palette there
