@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <grp.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -18,16 +17,17 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/instance_service.h"
 #include "platform/conversation.h"
 #include "platform/x11/x11_window_system.h"
 #include "tests/app/wait_until_offered.h"
 #include "tests/platform_x11/x_session.h"
+#include "tests/support/eventually.h"
 #include "tests/support/find_window.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace kwimp::app {
 namespace {
@@ -37,13 +37,26 @@ using namespace std::chrono_literals;
 // A started program, killed if it still runs when the test is done.
 class Started {
  public:
-  Started(const std::string& program, const std::string& dataDir, const std::string& errFile = "/dev/null") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const char* argv[] = {program.c_str(), dataDir.c_str(), nullptr};
-    EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+  // Another user, with the environment the test gives it.
+  struct User {
+    uid_t uid;
+    std::vector<std::pair<std::string, std::string>> set;
+    std::vector<std::string> unset;
+  };
+
+  Started(const std::string& program, const std::string& dataDir, const std::string& errFile = "/dev/null",
+          const std::optional<User>& user = std::nullopt) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
+    if (user) {
+      if (setgroups(0, nullptr) != 0 || setgid(user->uid) != 0 || setuid(user->uid) != 0) _exit(125);
+      for (const auto& [name, value] : user->set) setenv(name.c_str(), value.c_str(), 1);
+      for (const auto& name : user->unset) unsetenv(name.c_str());
+    }
+    execl(program.c_str(), program.c_str(), dataDir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
   ~Started() {
     if (pid_ <= 0 || exited_) return;
@@ -152,6 +165,50 @@ TEST_F(InstanceHandover, OfStartsAtTheSameInstantOneRuns) {
   }
 }
 
+// A socket of the palette's in `folder` (or below it), once one shows.
+bool PaletteSocketShows(const std::filesystem::path& folder, std::chrono::milliseconds limit) {
+  return testing::Eventually(
+      [&] {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != decltype(it)();
+             it.increment(ec))
+          if (it->is_socket() && it->path().filename().string().rfind("KWIMP", 0) == 0) return true;
+        return false;
+      },
+      limit);
+}
+
+// Without a runtime folder, where another user made the temporary folder's "kwimp-UID" first:
+// the palette says so, serves from a folder of the user's own, and a second start hands over.
+TEST_F(InstanceHandover, AStrangersServiceFolderIsPassedOverAndTheHandOverStillWorks) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const uid_t uid = 40000 + static_cast<uid_t>(getpid() % 20000);
+  const std::filesystem::path taken = "/tmp/kwimp-" + std::to_string(uid);
+  std::filesystem::remove_all(taken);
+  std::filesystem::create_directory(taken);
+  ASSERT_EQ(chmod(taken.c_str(), 0700), 0);
+  ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);  // nobody's
+  const auto home = dir_.path() / "home";
+  std::filesystem::create_directory(home);
+  ASSERT_EQ(chown(home.c_str(), uid, uid), 0);
+  ASSERT_EQ(chown(data_.c_str(), uid, uid), 0);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data_))
+    ASSERT_EQ(chown(entry.path().c_str(), uid, uid), 0);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  const Started::User user{uid, {{"HOME", home}, {"KWIMP_PROFILE_DIR", home}}, {"XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME"}};
+
+  const std::string err = dir_.File("first.err");
+  Started first(program_, data_, err, user);
+  EXPECT_TRUE(PaletteSocketShows(home, 20s)) << "no service in the user's own folder";
+  Started second(program_, data_, "/dev/null", user);
+  EXPECT_EQ(second.WaitFor(10s), 0) << "the second start did not hand over";
+  EXPECT_EQ(first.WaitFor(0ms), std::nullopt);
+  EXPECT_NE(kwimp::testing::TempDir::Read(err).find(taken.string() + " is not a private folder"), std::string::npos)
+      << kwimp::testing::TempDir::Read(err);
+  EXPECT_EQ(first.End(), 0);
+  std::filesystem::remove_all(taken);
+}
+
 // An instance that holds the name but never acknowledges (here this test holds the claim and a
 // socket that hangs up on every caller): the start waits for it, then says so and fails.
 TEST_F(InstanceHandover, AStartThatGetsNoAcknowledgementSaysSoAndFails) {
@@ -255,13 +312,8 @@ TEST_F(InstanceHandoverOnDesktops, APaletteThatCannotTakeItsLockSaysWhyAndDoesNo
   for (const auto& path : {own, std::filesystem::path(data_)}) ASSERT_EQ(chown(path.c_str(), uid, uid), 0);
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
 
-  const pid_t palette = fork();
-  if (palette == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(120);
-    for (const char* variable : {"HOME", "XDG_RUNTIME_DIR", "KWIMP_PROFILE_DIR"}) setenv(variable, own.c_str(), 1);
-    execl(program_.c_str(), program_.c_str(), data_.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  Started palette(program_, data_, "/dev/null",
+                  Started::User{uid, {{"HOME", own}, {"XDG_RUNTIME_DIR", own}, {"KWIMP_PROFILE_DIR", own}}, {}});
   const x11::X11WindowSystem windows;
   const bool halted = testing::FindWindow(windows, [](const std::string& t) { return t == "Halt"; }, 20s) !=
                       window_system::kNoWindow;
@@ -269,8 +321,6 @@ TEST_F(InstanceHandoverOnDesktops, APaletteThatCannotTakeItsLockSaysWhyAndDoesNo
     return t == "Kwimp !" || t.rfind("Kwimp on ", 0) == 0 || t == "Kwimp Options";
   };
   const bool paletteShown = testing::FindWindow(windows, isPaletteOrOptions, 0ms) != window_system::kNoWindow;
-  kill(palette, SIGKILL);
-  waitpid(palette, nullptr, 0);
   EXPECT_TRUE(halted) << "no halt box";
   EXPECT_FALSE(paletteShown) << "the palette runs without the lock";
 }
