@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(kwimp::files::PathOf(dir), ec);
     return !ec;
   };
-  steps.handOver = [&] { return kwimp::app::HandOverToRunningInstance(programPath); };
+  // A start that shows only the Options window offers no service, so it must not keep the name.
+  steps.handOver = [&] { return kwimp::app::ClaimOrHandOver(programPath, !cmd.HasSwitch("O")); };
   steps.runMain = [&] { return RunMainWindow(*desktop, programPath, cmd); };
   return kwimp::app::RunStartup(cmd, steps);
 }

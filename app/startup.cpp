@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <cstdio>
+
 #include "app/settings.h"
 #include "platform/profile.h"
 
@@ -19,7 +21,16 @@ int RunStartup(const CommandLine& cmd, const StartupSteps& steps) {
   if (cmd.dataDirectory && steps.changeDirectory) steps.changeDirectory(*cmd.dataDirectory);
   LoadModifiers(s);
   Convert(cmd, steps);
-  if (steps.handOver && steps.handOver()) return 0;
+  switch (steps.handOver ? steps.handOver() : HandOver::kRunHere) {
+    case HandOver::kHandedOver:
+      return 0;
+    case HandOver::kNoAnswer:
+      std::fputs("Kwimp: a copy of this program runs here but did not answer; this start ends without a window.\n",
+                 stderr);
+      return 1;
+    case HandOver::kRunHere:
+      break;
+  }
   return steps.runMain ? steps.runMain() : 0;
 }
 

@@ -28,9 +28,10 @@ struct Result {
 };
 
 // Takes the lock of `directory` without waiting. `holder` says who takes it ("a library
-// build"); a refused taker names the holders that still run, with their process ids. A shared
-// taker that cannot make the lock file (a read-only folder, where no builder can write either)
-// gets a lock that holds nothing.
+// build"); a refused taker names the holders that still run, with their process ids. A lock
+// file that cannot be opened or made refuses every taker with the reason, except that a shared
+// taker gets a lock that holds nothing where there is nothing to guard: no folder at all, or one
+// that no one can write (a read-only file system or medium).
 Result TryTake(const std::filesystem::path& directory, Mode mode, std::string_view holder);
 
 }  // namespace kwimp::directory_lock

@@ -195,4 +195,13 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 
 bool EqualNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
 
+std::string Fingerprint(std::string_view s) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : s) hash = (hash ^ c) * 1099511628211ull;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) hex[static_cast<std::size_t>(i)] = kDigits[hash & 0xF];
+  return hex;
+}
+
 }  // namespace kwimp::text

@@ -51,4 +51,8 @@ void UpperInPlace(std::string& s);
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualNoCase(std::string_view a, std::string_view b);
 
+// A short name for a text of any length: its 64-bit FNV-1a hash as 16 hex digits. It tells names
+// apart; it guards nothing.
+std::string Fingerprint(std::string_view s);
+
 }  // namespace kwimp::text

@@ -105,25 +105,31 @@ std::string Absolute(const std::filesystem::path& directory) {
 Result TryTake(const std::filesystem::path& directory, Mode mode, std::string_view holder) {
   const std::filesystem::path path = (directory.empty() ? std::filesystem::path(".") : directory) / kFileName;
   // O_APPEND: takers add their lines side by side without overwriting each other's.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int error = fd < 0 ? errno : 0;
+  // Another user's lock file that we may read locks as well: flock asks for no write access.
+  if (fd < 0 && error == EACCES) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    const int error = errno;
-    if (mode == Mode::kShared) return {std::make_unique<FileLock>(-1), false, {}};
-    return {nullptr, false, path.string() + ": cannot make the lock file: " + std::strerror(error)};
+    // A missing folder holds no files to guard, and on a read-only file system no one replaces
+    // them; anywhere else a lock we cannot hold would let a builder replace files under us.
+    if (mode == Mode::kShared && (error == ENOENT || error == EROFS)) return {std::make_unique<FileLock>(-1), false, {}};
+    std::error_code ec;
+    const char* doing = std::filesystem::exists(path, ec) ? ": cannot open the lock file: " : ": cannot make the lock file: ";
+    return {nullptr, false, path.string() + doing + std::strerror(error)};
   }
   std::string line = std::to_string(getpid()) + " ";
   for (char c : holder) line += (c == '\n' || c == '\r') ? ' ' : c;
   line += '\n';
-  (void)!write(fd, line.data(), line.size());
+  (void)!write(fd, line.data(), line.size());  // fails on a file we may only read: we go unnamed
   const int operation = (mode == Mode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   std::string holders;
   // A holder that is gone by the time it is looked up has just given the lock back.
   for (int attempt = 0; attempt < 3 && flock(fd, operation) != 0; ++attempt) {
-    const int error = errno;
-    if (error == EWOULDBLOCK && (holders = Holders(fd)).empty() && attempt < 2) continue;
-    Result refused{nullptr, error == EWOULDBLOCK, {}};
+    const int lockError = errno;
+    if (lockError == EWOULDBLOCK && (holders = Holders(fd)).empty() && attempt < 2) continue;
+    Result refused{nullptr, lockError == EWOULDBLOCK, {}};
     refused.why = refused.busy ? Absolute(directory) + " is in use by " + (holders.empty() ? "another process" : holders)
-                               : path.string() + ": cannot lock: " + std::strerror(error);
+                               : path.string() + ": cannot lock: " + std::strerror(lockError);
     close(fd);
     return refused;
   }

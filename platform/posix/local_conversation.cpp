@@ -1,18 +1,18 @@
-// Local conversations as Unix-domain sockets in a folder that only this user can enter.
+// Local conversations as Unix-domain sockets in a folder that only this user can enter. A name is
+// claimed with a flock on a file beside its socket, so of two processes that offer it at once
+// only one binds; an accepted command is answered with an acknowledgement before the hang-up.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -20,47 +20,30 @@
 #include <vector>
 
 #include "platform/conversation.h"
+#include "platform/posix/service_folder.h"
+#include "platform/text.h"
 
 namespace kwimp::conversation {
 namespace {
 
 constexpr int kReadTimeoutMs = 1000;  // each caller's time to say its command and hang up
-constexpr std::size_t kMaxCallers = 64;  // heard at once; more are turned away until one ends
+// Heard at once; a newcomer beyond them takes the place of the caller that has waited longest,
+// since a sender says its command at once and idle callers must not keep it out.
+constexpr std::size_t kMaxCallers = 64;
+constexpr char kAcknowledgement[] = "OK";
 
-// The folder must be ours and closed to others, or a stranger could pose as a service.
-bool IsPrivateDirectory(const std::string& dir) {
-  struct stat st {};
-  if (lstat(dir.c_str(), &st) != 0) {
-    if (mkdir(dir.c_str(), 0700) != 0 || lstat(dir.c_str(), &st) != 0) return false;
-  }
-  return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
-}
-
-std::optional<std::string> ServiceDirectory() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-    const std::string dir = std::string(runtime) + "/kwimp";
-    if (IsPrivateDirectory(dir)) return dir;
-  }
-  const std::string dir = "/tmp/kwimp-" + std::to_string(getuid());
-  if (IsPrivateDirectory(dir)) return dir;
-  return std::nullopt;
-}
-
-// A readable, bounded file name: the name's safe characters and a hash of the whole name.
+// A readable, bounded file name: the name's safe characters and a fingerprint of the whole name.
 std::string SocketFileName(std::string_view name) {
-  std::uint64_t hash = 1469598103934665603ull;
   std::string readable;
   for (unsigned char c : name) {
-    hash = (hash ^ c) * 1099511628211ull;
-    if (readable.size() < 40) readable += std::isalnum(c) || c == '.' || c == '-' ? char(c) : '_';
+    if (readable.size() >= 40) break;
+    readable += std::isalnum(c) || c == '.' || c == '-' ? char(c) : '_';
   }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return readable + "-" + hex;
+  return readable + "-" + text::Fingerprint(name);
 }
 
 std::optional<sockaddr_un> SocketAddress(std::string_view name) {
-  const auto dir = ServiceDirectory();
+  const auto dir = ServiceFolder();
   if (!dir) return std::nullopt;
   const std::string path = *dir + "/" + SocketFileName(name);
   sockaddr_un addr{};
@@ -88,6 +71,22 @@ bool PeerIsSameUser(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
 }
 
+// The flock is the claim: the kernel gives it to one opener at a time and takes it back when the
+// process ends. The file stays, so that every claimer locks the same one.
+class SocketClaim final : public Claim {
+ public:
+  SocketClaim(int fd, std::string socketPath) : fd_(fd), socketPath_(std::move(socketPath)) {}
+  ~SocketClaim() override { close(fd_); }
+  SocketClaim(const SocketClaim&) = delete;
+  SocketClaim& operator=(const SocketClaim&) = delete;
+
+  const std::string& SocketPath() const { return socketPath_; }
+
+ private:
+  int fd_;
+  std::string socketPath_;
+};
+
 // A connection being heard: what it said so far and when it must have finished.
 struct Caller {
   int fd;
@@ -111,19 +110,20 @@ Heard ReadSome(Caller& caller) {
 
 class SocketService final : public Service {
  public:
-  SocketService(int listenFd, std::string path, std::vector<std::string> accepted,
+  SocketService(std::unique_ptr<SocketClaim> claim, int listenFd, std::vector<std::string> accepted,
                 CommandHandler onCommand)
-      : listenFd_(listenFd), path_(std::move(path)), accepted_(std::move(accepted)),
+      : claim_(std::move(claim)), listenFd_(listenFd), accepted_(std::move(accepted)),
         onCommand_(std::move(onCommand)) {
     if (pipe2(stopPipe_, O_CLOEXEC) != 0) stopPipe_[0] = stopPipe_[1] = -1;
     worker_ = std::thread([this] { Serve(); });
   }
 
+  // The socket goes before the claim, so the next claimer never finds a live one.
   ~SocketService() override {
     if (stopPipe_[1] >= 0) (void)!write(stopPipe_[1], "x", 1);
     worker_.join();
     close(listenFd_);
-    unlink(path_.c_str());
+    unlink(claim_->SocketPath().c_str());
     for (int fd : stopPipe_)
       if (fd >= 0) close(fd);
   }
@@ -146,13 +146,10 @@ class SocketService final : public Service {
       for (std::size_t i = 0; i < callers.size(); ++i) {
         Caller& c = callers[i];
         const Heard heard = fds[i + 2].revents ? ReadSome(c) : Heard::kMore;
-        if (heard == Heard::kMore && now < c.deadline) {
+        if (heard == Heard::kMore && now < c.deadline)
           waiting.push_back(std::move(c));
-          continue;
-        }
-        close(c.fd);
-        if (heard == Heard::kDone && std::find(accepted_.begin(), accepted_.end(), c.message) != accepted_.end())
-          onCommand_(c.message);
+        else
+          Answer(c, heard);
       }
       callers = std::move(waiting);
       if (fds[0].revents) AcceptAll(callers);
@@ -160,15 +157,35 @@ class SocketService final : public Service {
     for (const auto& c : callers) close(c.fd);
   }
 
+  // Runs an accepted command, acknowledges it and hangs up; anything else is hung up on.
+  void Answer(Caller& caller, Heard heard) {
+    if (heard == Heard::kDone && std::find(accepted_.begin(), accepted_.end(), caller.message) != accepted_.end()) {
+      onCommand_(caller.message);
+      // A fresh socket's buffer always has room for these two bytes.
+      (void)!::send(caller.fd, kAcknowledgement, sizeof kAcknowledgement - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    close(caller.fd);
+  }
+
   void AcceptAll(std::vector<Caller>& callers) {
     for (;;) {
       const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (fd < 0) return;
-      if (!PeerIsSameUser(fd) || callers.size() >= kMaxCallers) {
+      if (!PeerIsSameUser(fd)) {
         close(fd);
         continue;
       }
-      callers.push_back({fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs), {}});
+      Caller caller{fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTimeoutMs), {}};
+      // A sender has usually said all by the time it is taken in.
+      if (const Heard heard = ReadSome(caller); heard != Heard::kMore) {
+        Answer(caller, heard);
+        continue;
+      }
+      if (callers.size() >= kMaxCallers) {
+        close(callers.front().fd);
+        callers.erase(callers.begin());
+      }
+      callers.push_back(std::move(caller));
     }
   }
 
@@ -180,38 +197,80 @@ class SocketService final : public Service {
     return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
   }
 
+  std::unique_ptr<SocketClaim> claim_;
   int listenFd_;
-  std::string path_;
   std::vector<std::string> accepted_;
   CommandHandler onCommand_;
   int stopPipe_[2] = {-1, -1};
   std::thread worker_;
 };
 
+// Waits until `fd` has something to read or `until` has passed.
+bool Readable(int fd, std::chrono::steady_clock::time_point until) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    if (ready >= 0 || errno != EINTR) return ready > 0;
+  }
+}
+
+// The service's answer up to its hang-up, or as much as came by `until`.
+std::string ReadAnswer(int fd, std::chrono::steady_clock::time_point until) {
+  std::string answer;
+  char buffer[16];
+  while (answer.size() < sizeof buffer && Readable(fd, until)) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  return answer;
+}
+
 }  // namespace
 
-std::unique_ptr<Service> Offer(std::string_view name, std::vector<std::string> accepted,
-                               CommandHandler onCommand) {
+Claimed ClaimName(std::string_view name) {
   const auto addr = SocketAddress(name);
-  if (!addr) return nullptr;
-  // Binding over a live socket would steal the name; only a dead one is cleared away.
-  if (IsOffered(name)) return nullptr;
-  unlink(addr->sun_path);
+  if (!addr) return {};
+  const std::string lockPath = std::string(addr->sun_path) + ".lock";
+  const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return {};
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    close(fd);
+    return {nullptr, busy};
+  }
+  return {std::make_unique<SocketClaim>(fd, addr->sun_path), false};
+}
+
+std::unique_ptr<Service> Offer(std::unique_ptr<Claim> claim, std::vector<std::string> accepted,
+                               CommandHandler onCommand) {
+  if (!claim) return nullptr;
+  std::unique_ptr<SocketClaim> held(static_cast<SocketClaim*>(claim.release()));
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, held->SocketPath().c_str(), held->SocketPath().size() + 1);
+  // Under the claim, a socket file left is a dead one.
+  unlink(addr.sun_path);
   // Not blocking, so the service can take every waiting caller in one go.
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return nullptr;
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr) != 0 ||
-      listen(fd, 8) != 0) {
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, SOMAXCONN) != 0) {
     close(fd);
     return nullptr;
   }
-  return std::make_unique<SocketService>(fd, addr->sun_path, std::move(accepted),
-                                         std::move(onCommand));
+  return std::make_unique<SocketService>(std::move(held), fd, std::move(accepted), std::move(onCommand));
 }
 
-bool Send(std::string_view name, std::string_view command) {
+std::unique_ptr<Service> Offer(std::string_view name, std::vector<std::string> accepted,
+                               CommandHandler onCommand) {
+  return Offer(ClaimName(name).claim, std::move(accepted), std::move(onCommand));
+}
+
+Delivery Send(std::string_view name, std::string_view command, std::chrono::milliseconds wait) {
   const int fd = Connect(name);
-  if (fd < 0) return false;
+  if (fd < 0) return Delivery::kNoService;
+  const auto until = std::chrono::steady_clock::now() + wait;
   std::size_t sent = 0;
   while (sent < command.size()) {
     const ssize_t n = ::send(fd, command.data() + sent, command.size() - sent, MSG_NOSIGNAL);
@@ -219,8 +278,9 @@ bool Send(std::string_view name, std::string_view command) {
     sent += static_cast<std::size_t>(n);
   }
   shutdown(fd, SHUT_WR);
+  const bool acknowledged = sent == command.size() && ReadAnswer(fd, until) == kAcknowledgement;
   close(fd);
-  return sent == command.size();
+  return acknowledged ? Delivery::kAcknowledged : Delivery::kNotAcknowledged;
 }
 
 bool IsOffered(std::string_view name) {
@@ -228,6 +288,15 @@ bool IsOffered(std::string_view name) {
   if (fd < 0) return false;
   close(fd);
   return true;
+}
+
+// One X display is one desktop; ":0", ":0.0" and "unix:0" name the same one.
+std::string DesktopScope() {
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  if (display.rfind("unix:", 0) == 0) display.erase(0, 4);
+  if (const auto colon = display.rfind(':'); colon != std::string::npos)
+    if (const auto dot = display.find('.', colon); dot != std::string::npos) display.erase(dot);
+  return "uid " + std::to_string(getuid()) + " display " + display;
 }
 
 }  // namespace kwimp::conversation

@@ -1,5 +1,7 @@
 // Local conversations through DDEML: a service name with an empty topic and short execute
-// commands, as Windows programs have offered them since the first versions of Windows.
+// commands, as Windows programs have offered them since the first versions of Windows. DDEML
+// lets any number of servers register one name, so a name is claimed first through a named
+// mutex of the session: whoever makes it owns the name while the handle lives.
 #include <windows.h>
 #include <ddeml.h>
 
@@ -10,12 +12,11 @@
 #include <thread>
 
 #include "platform/conversation.h"
+#include "platform/text.h"
 #include "platform/win32/utf16.h"
 
 namespace kwimp::conversation {
 namespace {
-
-constexpr DWORD kTransactionTimeoutMs = 1000;
 
 // A DDEML instance for one thread, uninitialized with it.
 class DdeInstance {
@@ -69,14 +70,13 @@ class Conversation {
 
   bool Open() const { return conversation_ != nullptr; }
 
-  // True when the command reached the service, accepted or not.
-  bool Execute(std::string_view command) const {
+  // True when the service acknowledged the command within `timeoutMs`.
+  bool Execute(std::string_view command, DWORD timeoutMs) const {
     std::wstring wide = win32::Widen(command);
     DWORD result = 0;
-    const HDDEDATA done = DdeClientTransaction(reinterpret_cast<LPBYTE>(wide.data()),
-                                               static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)),
-                                               conversation_, nullptr, 0, XTYP_EXECUTE, kTransactionTimeoutMs, &result);
-    return done != nullptr || DdeGetLastError(dde_.id()) == DMLERR_NOTPROCESSED;
+    return DdeClientTransaction(reinterpret_cast<LPBYTE>(wide.data()),
+                                static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)), conversation_, nullptr, 0,
+                                XTYP_EXECUTE, timeoutMs, &result) != nullptr;
   }
 
  private:
@@ -107,6 +107,26 @@ bool OnThreadOfItsOwn(const std::function<bool()>& call) {
   return result;
 }
 
+// The mutex's name stands for the service's: bounded, and free of the backslash that would name a
+// namespace.
+std::wstring MutexName(std::string_view name) {
+  return L"Local\\Kwimp conversation " + win32::Widen(text::Fingerprint(name));
+}
+
+class MutexClaim final : public Claim {
+ public:
+  MutexClaim(HANDLE mutex, std::string name) : mutex_(mutex), name_(std::move(name)) {}
+  ~MutexClaim() override { CloseHandle(mutex_); }
+  MutexClaim(const MutexClaim&) = delete;
+  MutexClaim& operator=(const MutexClaim&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+ private:
+  HANDLE mutex_;
+  std::string name_;
+};
+
 class DdeService;
 
 // The DDEML callback has no context of its own; it runs on the thread that initialized the
@@ -118,8 +138,9 @@ HDDEDATA CALLBACK ServerCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDD
 
 class DdeService final : public Service {
  public:
-  DdeService(std::string name, std::vector<std::string> accepted, CommandHandler onCommand)
-      : name_(std::move(name)), accepted_(std::move(accepted)), onCommand_(std::move(onCommand)) {}
+  DdeService(std::unique_ptr<MutexClaim> claim, std::vector<std::string> accepted, CommandHandler onCommand)
+      : claim_(std::move(claim)), name_(claim_->Name()), accepted_(std::move(accepted)),
+        onCommand_(std::move(onCommand)) {}
 
   bool Start() {
     std::promise<bool> started;
@@ -195,6 +216,7 @@ class DdeService final : public Service {
     return true;
   }
 
+  std::unique_ptr<MutexClaim> claim_;  // given up after the name is unregistered
   std::string name_;
   std::vector<std::string> accepted_;
   CommandHandler onCommand_;
@@ -212,24 +234,55 @@ HDDEDATA CALLBACK ServerCallback(UINT type, UINT, HCONV, HSZ hsz1, HSZ hsz2, HDD
 
 }  // namespace
 
-std::unique_ptr<Service> Offer(std::string_view name, std::vector<std::string> accepted,
+Claimed ClaimName(std::string_view name) {
+  if (name.empty()) return {};
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexName(name).c_str());
+  if (!mutex) return {};
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return {nullptr, true};
+  }
+  return {std::make_unique<MutexClaim>(mutex, std::string(name)), false};
+}
+
+std::unique_ptr<Service> Offer(std::unique_ptr<Claim> claim, std::vector<std::string> accepted,
                                CommandHandler onCommand) {
-  // DDEML lets a second server register a name that is offered already: ask first.
-  if (name.empty() || IsOffered(name)) return nullptr;
-  auto service = std::make_unique<DdeService>(std::string(name), std::move(accepted), std::move(onCommand));
+  if (!claim) return nullptr;
+  std::unique_ptr<MutexClaim> held(static_cast<MutexClaim*>(claim.release()));
+  auto service = std::make_unique<DdeService>(std::move(held), std::move(accepted), std::move(onCommand));
   if (!service->Start()) return nullptr;
   return service;
 }
 
-bool Send(std::string_view name, std::string_view command) {
-  return OnThreadOfItsOwn([&] {
+std::unique_ptr<Service> Offer(std::string_view name, std::vector<std::string> accepted,
+                               CommandHandler onCommand) {
+  return Offer(ClaimName(name).claim, std::move(accepted), std::move(onCommand));
+}
+
+Delivery Send(std::string_view name, std::string_view command, std::chrono::milliseconds wait) {
+  Delivery delivery = Delivery::kNoService;
+  OnThreadOfItsOwn([&] {
     const Conversation conversation(name);
-    return conversation.Open() && conversation.Execute(command);
+    if (conversation.Open())
+      delivery = conversation.Execute(command, static_cast<DWORD>(wait.count())) ? Delivery::kAcknowledged
+                                                                                 : Delivery::kNotAcknowledged;
+    return true;
   });
+  return delivery;
 }
 
 bool IsOffered(std::string_view name) {
   return OnThreadOfItsOwn([&] { return Conversation(name).Open(); });
+}
+
+// DDE reaches the top-level windows of one desktop, and a session has its own.
+std::string DesktopScope() {
+  DWORD session = 0;
+  ProcessIdToSessionId(GetCurrentProcessId(), &session);
+  wchar_t user[257] = {};
+  DWORD length = 257;
+  if (!GetUserNameW(user, &length)) user[0] = L'\0';
+  return "session " + std::to_string(session) + " user " + win32::Narrow(user);
 }
 
 }  // namespace kwimp::conversation

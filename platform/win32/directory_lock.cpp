@@ -117,12 +117,23 @@ bool LockFirstByte(HANDLE file, Mode mode) {
 Result TryTake(const fs::path& directory, Mode mode, std::string_view holder) {
   const fs::path folder = directory.empty() ? fs::path(".") : directory;
   const fs::path path = folder / kFileName;
-  Handle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const auto open = [&](DWORD access, DWORD disposition) {
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE opened = open(GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+  const DWORD error = opened == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+  // Another user's lock file that we may read locks as well: LockFileEx asks for read access.
+  if (error == ERROR_ACCESS_DENIED) opened = open(GENERIC_READ, OPEN_EXISTING);
+  Handle file(opened);
   if (!file.valid()) {
-    const DWORD error = GetLastError();
-    if (mode == Mode::kShared) return {std::make_unique<FileLock>(Handle(), Handle()), false, {}};
-    return {nullptr, false, files::Utf8Name(path) + ": cannot make the lock file: " + SystemReason(error)};
+    // A missing folder holds no files to guard, and on a write-protected medium no one replaces
+    // them; anywhere else a lock we cannot hold would let a builder replace files under us.
+    if (mode == Mode::kShared && (error == ERROR_PATH_NOT_FOUND || error == ERROR_WRITE_PROTECT))
+      return {std::make_unique<FileLock>(Handle(), Handle()), false, {}};
+    std::error_code ec;
+    const char* doing = fs::exists(path, ec) ? ": cannot open the lock file: " : ": cannot make the lock file: ";
+    return {nullptr, false, files::Utf8Name(path) + doing + SystemReason(error)};
   }
   std::string holders;
   // A holder that is gone by the time it is looked up has just given the lock back; one that

@@ -1,5 +1,6 @@
-// Two real processes on Windows: the second start from one program file hands over and ends; a
-// copy of the program at another path runs as an instance of its own.
+// Real processes on Windows: the second start from one program file hands over and ends; a copy
+// of the program at another path runs as an instance of its own; of starts at the same instant
+// one runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -71,24 +72,37 @@ class Process {
   DWORD id_ = 0;
 };
 
-TEST(InstanceHandover, SecondStartHandsOverCopyElsewhereRunsOnItsOwn) {
-  kwimp::testing::TempDir dir;
-  dir.UseAsProfileDirectory();
-  const std::string program = testing::WindowsFileName(KWIMP_PROGRAM);
-  const std::string copy = files::Utf8Name(std::filesystem::absolute(dir.path() / "kwimp-copy.exe").make_preferred());
-  std::filesystem::copy_file(files::PathOf(program), files::PathOf(copy));
-  const std::string data = dir.File("data");
-  const auto built =
-      testing::RunCli(dir, {"library", "build", testing::WindowsFileName(KWIMP_SOURCE_DIR "/tests/e2e/library"), data});
-  ASSERT_EQ(built.exit, 0) << built.err;
+class InstanceHandover : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.UseAsProfileDirectory();
+    const auto built = testing::RunCli(
+        dir_, {"library", "build", testing::WindowsFileName(KWIMP_SOURCE_DIR "/tests/e2e/library"), data_});
+    ASSERT_EQ(built.exit, 0) << built.err;
+  }
 
-  Process first(program, data);
-  ASSERT_TRUE(WaitUntilOffered(program, 20s));
+  // A copy of the program at `path` (under the test's folder), with the folders it needs.
+  std::string CopyOfProgram(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    const std::string copy = files::Utf8Name(std::filesystem::absolute(path).make_preferred());
+    std::filesystem::copy_file(files::PathOf(program_), files::PathOf(copy));
+    return copy;
+  }
 
-  Process second(program, data);
+  kwimp::testing::TempDir dir_;
+  const std::string program_ = testing::WindowsFileName(KWIMP_PROGRAM);
+  const std::string data_ = dir_.File("data");
+};
+
+TEST_F(InstanceHandover, SecondStartHandsOverCopyElsewhereRunsOnItsOwn) {
+  const std::string copy = CopyOfProgram(dir_.path() / "kwimp-copy.exe");
+  Process first(program_, data_);
+  ASSERT_TRUE(WaitUntilOffered(program_, 20s));
+
+  Process second(program_, data_);
   EXPECT_EQ(second.WaitFor(10s), 0) << "the second start must hand over and end";
 
-  Process other(copy, data);
+  Process other(copy, data_);
   EXPECT_TRUE(WaitUntilOffered(copy, 20s));
   EXPECT_EQ(other.WaitFor(500ms), std::nullopt) << "a copy at another path keeps running";
   EXPECT_EQ(first.WaitFor(0ms), std::nullopt);
@@ -98,7 +112,51 @@ TEST(InstanceHandover, SecondStartHandsOverCopyElsewhereRunsOnItsOwn) {
     EXPECT_TRUE(p->EndSession());
     EXPECT_EQ(p->WaitFor(10s), 0);
   }
-  EXPECT_FALSE(conversation::IsOffered(InstanceServiceName(program)));
+  EXPECT_FALSE(conversation::IsOffered(InstanceServiceName(program_)));
+}
+
+// Paths that differ only after their first 79 characters are two programs all the same.
+TEST_F(InstanceHandover, CopiesWhosePathsShareALongBeginningRunApart) {
+  const auto deep = dir_.path() / std::string(90, 'd');
+  const std::string one = CopyOfProgram(deep / "kwimp-one.exe"), two = CopyOfProgram(deep / "kwimp-two.exe");
+  Process first(one, data_);
+  ASSERT_TRUE(WaitUntilOffered(one, 20s));
+  Process second(two, data_);
+  EXPECT_TRUE(WaitUntilOffered(two, 20s)) << "the second copy must offer a service of its own";
+  EXPECT_EQ(second.WaitFor(500ms), std::nullopt) << "the second copy handed over to the first";
+  for (Process* p : {&first, &second}) {
+    EXPECT_TRUE(p->EndSession());
+    EXPECT_EQ(p->WaitFor(10s), 0);
+  }
+}
+
+TEST_F(InstanceHandover, OfStartsAtTheSameInstantOneRuns) {
+  for (int round = 0; round < 2; ++round) {
+    Process a(program_, data_), b(program_, data_);
+    ASSERT_TRUE(WaitUntilOffered(program_, 20s));
+    // The one that lost hands over once the winner offers the service.
+    std::optional<int> endedA, endedB;
+    for (const auto end = std::chrono::steady_clock::now() + 20s;
+         !endedA && !endedB && std::chrono::steady_clock::now() < end;)
+      endedA = a.WaitFor(0ms), endedB = b.WaitFor(50ms);
+    std::this_thread::sleep_for(1s);
+    endedA = a.WaitFor(0ms), endedB = b.WaitFor(0ms);
+    ASSERT_NE(endedA.has_value(), endedB.has_value())
+        << "round " << round << ": " << (endedA ? "both ended" : "both stay alive");
+    EXPECT_EQ(endedA ? *endedA : *endedB, 0);
+    Process& survivor = endedA ? b : a;
+    EXPECT_TRUE(survivor.EndSession());
+    EXPECT_EQ(survivor.WaitFor(10s), 0);
+  }
+}
+
+// An instance that holds the name but never acknowledges (here this test, whose service accepts
+// no command): the start waits for it, then fails.
+TEST_F(InstanceHandover, AStartThatGetsNoAcknowledgementFails) {
+  auto service = conversation::Offer(InstanceServiceName(program_), {}, [](const std::string&) {});
+  ASSERT_NE(service, nullptr);
+  Process second(program_, data_);
+  EXPECT_EQ(second.WaitFor(kStartingInstanceWait + 20s), 1);
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ class Startup : public ::testing::Test {
 
   // Steps that note when they run; what they see of the settings is noted with them.
   StartupSteps Recording(bool anotherInstance) {
+    return Recording(anotherInstance ? HandOver::kHandedOver : HandOver::kRunHere);
+  }
+  StartupSteps Recording(HandOver handOver) {
     StartupSteps steps;
     steps.changeDirectory = [this](const std::string& d) {
       log_.push_back("cd " + d + " prefix=" + Settings().prefix);
@@ -40,9 +43,9 @@ class Startup : public ::testing::Test {
     };
     steps.resetWindowPositions = [this] { log_.push_back("reset"); };
     steps.convertVersion1 = [this] { log_.push_back("convert prefix=" + Settings().prefix); };
-    steps.handOver = [this, anotherInstance] {
+    steps.handOver = [this, handOver] {
       log_.push_back("handover");
-      return anotherInstance;
+      return handOver;
     };
     steps.runMain = [this] {
       log_.push_back("main");
@@ -65,6 +68,11 @@ TEST_F(Startup, StepsRunInOrderAndResetComesBeforeHandOver) {
 TEST_F(Startup, WithoutAnotherInstanceTheMainWindowRuns) {
   EXPECT_EQ(RunStartup(ParseCommandLine("/O"), Recording(false)), 7);
   EXPECT_EQ(log_, (std::vector<std::string>{"convert prefix=", "handover", "main"}));
+}
+
+TEST_F(Startup, AnInstanceThatDoesNotAnswerEndsTheStartWithAFailure) {
+  EXPECT_EQ(RunStartup(ParseCommandLine(""), Recording(HandOver::kNoAnswer)), 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{"convert prefix=", "handover"}));
 }
 
 TEST_F(Startup, SettingsStartBlankAndLoadFromTheProfiles) {

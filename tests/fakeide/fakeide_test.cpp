@@ -78,7 +78,7 @@ TEST_F(FakeIde, OffersTheIdeServiceUntilItEnds) {
   ChildProcess ide = Start("Clarion for Windows (A.APP)");
   EXPECT_TRUE(Eventually([] { return conversation::IsOffered(kIdeService); }));
   // It accepts no commands, and a command does not end it.
-  EXPECT_TRUE(conversation::Send(kIdeService, "[Open]"));
+  EXPECT_EQ(conversation::Send(kIdeService, "[Open]"), conversation::Delivery::kNotAcknowledged);
   EXPECT_TRUE(ide.Running());
   ide.Stop();
   EXPECT_FALSE(conversation::IsOffered(kIdeService));

@@ -6,14 +6,20 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
+#include "tests/platform/other_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::conversation {
@@ -49,11 +55,11 @@ TEST_F(Conversation, AcceptsOnlyTheExactCommand) {
   ASSERT_NE(service, nullptr);
   EXPECT_TRUE(IsOffered("/OPT/KWIMP/KWIMP"));
   for (const char* ignored : {"infront", "INFRONT ", "INFRONT\n", "", "OTHER"})
-    EXPECT_TRUE(Send("/OPT/KWIMP/KWIMP", ignored));
+    EXPECT_EQ(Send("/OPT/KWIMP/KWIMP", ignored), Delivery::kNotAcknowledged) << ignored;
   // Oversized: the service reads no further and hangs up, so the sender may see its write cut
   // off (its result is no concern here); the service must go on serving.
   Send("/OPT/KWIMP/KWIMP", std::string(100000, 'x'));
-  EXPECT_TRUE(Send("/OPT/KWIMP/KWIMP", "INFRONT"));
+  EXPECT_EQ(Send("/OPT/KWIMP/KWIMP", "INFRONT"), Delivery::kAcknowledged);
   EXPECT_EQ(Received(1), std::vector<std::string>{"INFRONT"});
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(Received(2).size(), 1u);
@@ -64,7 +70,7 @@ TEST_F(Conversation, OneNameOneServiceAndNamesAreKeptApart) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(Offer("/A/KWIMP", {"INFRONT"}, Recorder()), nullptr);  // never taken over
   EXPECT_FALSE(IsOffered("/B/KWIMP"));
-  EXPECT_FALSE(Send("/B/KWIMP", "INFRONT"));
+  EXPECT_EQ(Send("/B/KWIMP", "INFRONT"), Delivery::kNoService);
   first.reset();
   EXPECT_FALSE(IsOffered("/A/KWIMP"));
   EXPECT_NE(Offer("/A/KWIMP", {"INFRONT"}, Recorder()), nullptr);  // a dead socket is cleared
@@ -78,6 +84,13 @@ TEST_F(Conversation, RefusesAFolderOthersCanEnter) {
   auto service = Offer("/C/KWIMP", {"INFRONT"}, Recorder());
   ASSERT_NE(service, nullptr);
   EXPECT_TRUE(std::filesystem::is_empty(shared));
+}
+
+// The one socket in the service folder (beside it lies the file that holds the name's claim).
+std::filesystem::path SocketIn(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_socket()) return entry.path();
+  return {};
 }
 
 // A client that connects and says nothing, as a stranger's stalled probe would.
@@ -98,13 +111,13 @@ int IdleClient(const std::filesystem::path& socketFile) {
 TEST_F(Conversation, IdleClientsDoNotHoldUpAHandOver) {
   auto service = Offer("/IDLE/KWIMP", {"INFRONT"}, Recorder());
   ASSERT_NE(service, nullptr);
-  const auto socketFile = std::filesystem::directory_iterator(dir_.path() / "kwimp")->path();
+  const auto socketFile = SocketIn(dir_.path() / "kwimp");
   std::vector<int> idle;
   for (int i = 0; i < 5; ++i) {
     idle.push_back(IdleClient(socketFile));
     ASSERT_GE(idle.back(), 0);
   }
-  EXPECT_TRUE(Send("/IDLE/KWIMP", "INFRONT"));
+  EXPECT_EQ(Send("/IDLE/KWIMP", "INFRONT"), Delivery::kAcknowledged);
   EXPECT_EQ(Received(1, std::chrono::seconds(30)), std::vector<std::string>{"INFRONT"});
   for (int fd : idle) {
     pollfd p{fd, POLLIN, 0};
@@ -117,16 +130,134 @@ TEST_F(Conversation, IdleClientsDoNotHoldUpAHandOver) {
 TEST_F(Conversation, AnIdleClientIsDroppedAfterItsTimeout) {
   auto service = Offer("/SLOW/KWIMP", {"INFRONT"}, Recorder());
   ASSERT_NE(service, nullptr);
-  const int fd = IdleClient(std::filesystem::directory_iterator(dir_.path() / "kwimp")->path());
+  const int fd = IdleClient(SocketIn(dir_.path() / "kwimp"));
   ASSERT_GE(fd, 0);
   pollfd p{fd, POLLIN, 0};
   ASSERT_EQ(poll(&p, 1, 30000), 1);
   char c;
   EXPECT_EQ(read(fd, &c, 1), 0);  // closed by the service, nothing said
   close(fd);
-  EXPECT_TRUE(Send("/SLOW/KWIMP", "INFRONT"));
+  EXPECT_EQ(Send("/SLOW/KWIMP", "INFRONT"), Delivery::kAcknowledged);
   EXPECT_EQ(Received(1, std::chrono::seconds(30)), std::vector<std::string>{"INFRONT"});
 }
+
+// Offers that race for one name: exactly one wins, and the winner's socket is the one that
+// answers.
+TEST_F(Conversation, OfOffersAtTheSameInstantOneWins) {
+  constexpr int kRacers = 8;
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::unique_ptr<Service>> services(kRacers);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> racers;
+    for (int i = 0; i < kRacers; ++i)
+      racers.emplace_back([&, i] {
+        ++ready;
+        while (ready < kRacers) std::this_thread::yield();
+        services[i] = Offer("/RACE/KWIMP", {"INFRONT"}, Recorder());
+      });
+    for (auto& t : racers) t.join();
+    const auto winners = std::count_if(services.begin(), services.end(), [](const auto& s) { return s != nullptr; });
+    ASSERT_EQ(winners, 1) << "round " << round;
+  }
+}
+
+// More idle callers than the service hears at once: the hand-over that comes after them is
+// still heard.
+TEST_F(Conversation, ManyIdleCallersDoNotTurnAHandOverAway) {
+  auto service = Offer("/CROWD/KWIMP", {"INFRONT"}, Recorder());
+  ASSERT_NE(service, nullptr);
+  const auto socketFile = SocketIn(dir_.path() / "kwimp");
+  for (int crowd : {64, 65, 100}) {
+    std::vector<int> idle;
+    for (int i = 0; i < crowd; ++i) {
+      idle.push_back(IdleClient(socketFile));
+      ASSERT_GE(idle.back(), 0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // all of them taken in first
+    {
+      std::lock_guard lock(mutex_);
+      received_.clear();
+    }
+    EXPECT_EQ(Send("/CROWD/KWIMP", "INFRONT"), Delivery::kAcknowledged) << crowd << " idle callers";
+    EXPECT_EQ(Received(1), std::vector<std::string>{"INFRONT"}) << crowd << " idle callers";
+    for (int fd : idle) close(fd);
+  }
+}
+
+// Without a runtime folder the service lives in the temporary folder's "kwimp-UID", but only if
+// that is this user's own private folder: one that a stranger made first, a link, or one that
+// others may enter is passed over with a word on standard error for a folder in the user's home.
+struct FallbackCase {
+  const char* what;
+  std::function<void(const std::filesystem::path& folder, uid_t uid)> make;
+  bool passedOver;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.what; }
+
+class FallbackFolder : public ::testing::TestWithParam<FallbackCase> {};
+
+TEST_P(FallbackFolder, TheServiceWorksInAFolderOnlyTheUserControls) {
+  if (!kwimp::testing::CanChangeUser()) GTEST_SKIP() << "needs root to act as another user";
+  kwimp::testing::TempDir dir;
+  const uid_t uid = kwimp::testing::UnusedUserId();
+  const std::filesystem::path folder = "/tmp/kwimp-" + std::to_string(uid);
+  std::filesystem::remove_all(folder);
+  GetParam().make(folder, uid);
+  const auto home = dir.path() / "home";
+  std::filesystem::create_directory(home);
+  ASSERT_EQ(chown(home.c_str(), uid, uid), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const std::string err = dir.File("err");
+  const int code = kwimp::testing::RunAsUser(uid, err, [&] {
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_CACHE_HOME");
+    unsetenv("TMPDIR");
+    setenv("HOME", home.c_str(), 1);
+    std::atomic<bool> heard{false};
+    auto service = Offer("/FALLBACK/KWIMP", {"INFRONT"}, [&](const std::string&) { heard = true; });
+    if (!service) return 1;
+    if (Send("/FALLBACK/KWIMP", "INFRONT") != Delivery::kAcknowledged) return 2;
+    for (int i = 0; i < 200 && !heard; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return heard ? 0 : 3;
+  });
+  const std::string said = kwimp::testing::TempDir::Read(err);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  EXPECT_EQ(code, 0) << GetParam().what << "; standard error: " << said;
+  if (GetParam().passedOver)
+    EXPECT_NE(said.find(folder.string()), std::string::npos) << GetParam().what << ": " << said;
+  else
+    EXPECT_EQ(said, "") << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FallbackFolder,
+    ::testing::Values(
+        FallbackCase{"no folder yet", [](const std::filesystem::path&, uid_t) {}, false},
+        FallbackCase{"made first by another user",
+                     [](const std::filesystem::path& folder, uid_t) {
+                       std::filesystem::create_directory(folder);
+                       chmod(folder.c_str(), 0700);
+                       (void)!chown(folder.c_str(), kwimp::testing::kNobody, kwimp::testing::kNobody);
+                     },
+                     true},
+        FallbackCase{"a link to the user's own folder",
+                     [](const std::filesystem::path& folder, uid_t uid) {
+                       const std::filesystem::path target = folder.string() + "-target";
+                       std::filesystem::create_directory(target);
+                       chmod(target.c_str(), 0700);
+                       (void)!chown(target.c_str(), uid, uid);
+                       std::filesystem::create_directory_symlink(target, folder);
+                     },
+                     true},
+        FallbackCase{"the user's own but open to others",
+                     [](const std::filesystem::path& folder, uid_t uid) {
+                       std::filesystem::create_directory(folder);
+                       chmod(folder.c_str(), 0755);
+                       (void)!chown(folder.c_str(), uid, uid);
+                     },
+                     true}));
 
 }  // namespace
 }  // namespace kwimp::conversation

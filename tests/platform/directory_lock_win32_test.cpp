@@ -115,5 +115,24 @@ TEST(DirectoryLockBetweenProcesses, AKilledHolderLeavesNeitherItsLockNorItsName)
   EXPECT_EQ(EntriesIn(dir.path()), 2u);  // the lock file and this holder's name only
 }
 
+// A lock file that cannot be opened (here another opening shares it with no one, as another
+// user's file would refuse us): no taker goes on without the lock, and each is told why.
+TEST(DirectoryLock, ALockFileThatCannotBeOpenedRefusesEveryTaker) {
+  TempDir dir;
+  const auto path = dir.path() / kFileName;
+  const HANDLE kept = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(kept, INVALID_HANDLE_VALUE);
+  for (const Mode mode : {Mode::kShared, Mode::kExclusive}) {
+    const Result refused = TryTake(dir.path(), mode, "the palette");
+    EXPECT_FALSE(refused.lock) << "mode " << static_cast<int>(mode);
+    EXPECT_FALSE(refused.busy);
+    EXPECT_NE(refused.why.find(files::Utf8Name(path) + ": cannot open the lock file: "), std::string::npos)
+        << refused.why;
+  }
+  CloseHandle(kept);
+  EXPECT_TRUE(TryTake(dir.path(), Mode::kShared, "the palette").lock);
+}
+
 }  // namespace
 }  // namespace kwimp::directory_lock

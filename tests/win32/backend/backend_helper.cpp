@@ -123,7 +123,7 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"windows") return Windows();
   if (mode == L"edit") return Edit();
   if (mode == L"offer") return Offer(arg(2));
-  if (mode == L"send") return kwimp::conversation::Send(arg(2), arg(3)) ? 0 : 1;
+  if (mode == L"send") return kwimp::conversation::Send(arg(2), arg(3)) == kwimp::conversation::Delivery::kAcknowledged ? 0 : 1;
   std::fputs("usage: backend_helper windows|edit|offer NAME|send NAME COMMAND\n", stderr);
   return 2;
 }

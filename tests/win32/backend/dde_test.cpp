@@ -17,7 +17,7 @@ namespace {
 using win32::testing::HelperProcess;
 using win32::testing::WaitUntil;
 
-// A service name as the instance hand-over builds it: a Windows path in upper case.
+// Any text serves as a service name; this one has the backslashes of a path.
 constexpr char kName[] = "C:\\PROGRAM FILES\\KWIMP\\KWIMP.EXE";
 
 class Dde : public ::testing::Test {
@@ -39,22 +39,24 @@ class Dde : public ::testing::Test {
 
 TEST_F(Dde, OneServicePerNameAndOnlyItsExactCommands) {
   EXPECT_FALSE(IsOffered(kName));
-  EXPECT_FALSE(Send(kName, "INFRONT"));
+  EXPECT_EQ(Send(kName, "INFRONT"), Delivery::kNoService);
   auto service = Offer(kName, {"INFRONT"}, Recorder());
   ASSERT_NE(service, nullptr);
   EXPECT_TRUE(IsOffered(kName));
   EXPECT_EQ(Offer(kName, {"INFRONT"}, Recorder()), nullptr);  // never a second server
   EXPECT_FALSE(IsOffered("C:\\OTHER\\KWIMP.EXE"));
 
-  for (const char* ignored : {"infront", "INFRONT ", "", "OTHER"}) EXPECT_TRUE(Send(kName, ignored)) << ignored;
-  EXPECT_TRUE(Send(kName, std::string(5000, 'x')));  // too long: not read, the service goes on
-  EXPECT_TRUE(Send(kName, "INFRONT"));
+  for (const char* ignored : {"infront", "INFRONT ", "", "OTHER"})
+    EXPECT_EQ(Send(kName, ignored), Delivery::kNotAcknowledged) << ignored;
+  // Too long: not read, the service goes on.
+  EXPECT_EQ(Send(kName, std::string(5000, 'x')), Delivery::kNotAcknowledged);
+  EXPECT_EQ(Send(kName, "INFRONT"), Delivery::kAcknowledged);
   // Execute transactions are synchronous: the handler has run when Send returns.
   EXPECT_EQ(Received(), std::vector<std::string>{"INFRONT"});
 
   service.reset();
   EXPECT_FALSE(IsOffered(kName));
-  EXPECT_FALSE(Send(kName, "INFRONT"));
+  EXPECT_EQ(Send(kName, "INFRONT"), Delivery::kNoService);
   EXPECT_NE(Offer(kName, {"INFRONT"}, Recorder()), nullptr);  // the name is free again
 }
 
@@ -65,22 +67,34 @@ TEST_F(Dde, NonAsciiNames) {
   auto service = Offer(name, {"INFRONT"}, Recorder());
   ASSERT_NE(service, nullptr);
   EXPECT_FALSE(IsOffered("C:\\UBER \xE6\x97\xA5\xE6\x9C\xAC\\KWIMP.EXE"));
-  EXPECT_TRUE(Send(name, "INFRONT"));
+  EXPECT_EQ(Send(name, "INFRONT"), Delivery::kAcknowledged);
   EXPECT_EQ(Received(), std::vector<std::string>{"INFRONT"});
 }
 
-// The instance service's name is the program file's Windows path in upper case, cut to 79
-// characters, and serves as a DDE service name as it is.
+// The instance service's name stands for the program file's whole path, whatever its length
+// and case, and serves as a DDE service name.
 TEST_F(Dde, TheInstanceServiceNameOfAWindowsPath) {
-  EXPECT_EQ(app::InstanceServiceName("c:\\Program Files\\Kwimp\\kwimp.exe"), kName);
-  const std::string deep = "C:\\Users\\J\xC3\xBCrgen\\" + std::string(80, 'd') + "\\kwimp.exe";
-  const std::string name = app::InstanceServiceName(deep);
-  EXPECT_EQ(name, "C:\\USERS\\J\xC3\x9CRGEN\\" + std::string(79 - 16, 'D'));
+  const std::string deep = "C:\\Users\\J\xC3\xBCrgen\\" + std::string(80, 'd') + "\\";
+  EXPECT_EQ(app::InstanceServiceName(deep + "kwimp.exe"), app::InstanceServiceName(deep + "KWIMP.EXE"));
+  EXPECT_NE(app::InstanceServiceName(deep + "kwimp.exe"), app::InstanceServiceName(deep + "kwimp2.exe"));
   bool inFront = false;
-  auto service = app::OfferInstanceService(deep, [&] { inFront = true; });
+  auto service = app::OfferInstanceService(deep + "kwimp.exe", [&] { inFront = true; });
   ASSERT_NE(service, nullptr);
-  EXPECT_TRUE(app::HandOverToRunningInstance(deep));
+  EXPECT_EQ(app::ClaimOrHandOver(deep + "kwimp.exe", true), app::HandOver::kHandedOver);
   EXPECT_TRUE(inFront);
+  EXPECT_FALSE(IsOffered(app::InstanceServiceName(deep + "kwimp2.exe")));
+}
+
+// A claimed name is no one else's until the claim goes, whether or not it is offered yet.
+TEST_F(Dde, OneClaimPerName) {
+  auto first = ClaimName(kName);
+  ASSERT_NE(first.claim, nullptr);
+  const auto second = ClaimName(kName);
+  EXPECT_EQ(second.claim, nullptr);
+  EXPECT_TRUE(second.busy);
+  EXPECT_EQ(Offer(kName, {"INFRONT"}, Recorder()), nullptr);
+  first.claim.reset();
+  EXPECT_NE(ClaimName(kName).claim, nullptr);
 }
 
 // The hand-over of a second instance, each way between two processes.
@@ -92,7 +106,7 @@ TEST_F(Dde, HandOverBetweenProcesses) {
     ASSERT_TRUE(frame);
     EXPECT_TRUE(IsOffered(kName));
     EXPECT_EQ(Offer(kName, {"INFRONT"}, Recorder()), nullptr);
-    EXPECT_TRUE(Send(kName, "INFRONT"));
+    EXPECT_EQ(Send(kName, "INFRONT"), Delivery::kAcknowledged);
     const win32::Win32WindowSystem windows;
     EXPECT_TRUE(WaitUntil([&] { return windows.Title(reinterpret_cast<std::uintptr_t>(frame)) == "got INFRONT"; }));
     running.Close();
