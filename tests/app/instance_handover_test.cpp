@@ -24,7 +24,7 @@
 #include "platform/conversation.h"
 #include "platform/x11/x11_window_system.h"
 #include "tests/app/wait_until_offered.h"
-#include "tests/platform/other_user.h"
+#include "tests/support/other_user.h"
 #include "tests/platform_x11/x_session.h"
 #include "tests/support/eventually.h"
 #include "tests/support/find_window.h"
@@ -182,13 +182,13 @@ bool PaletteSocketShows(const std::filesystem::path& folder, std::chrono::millis
 // Without a runtime folder, where another user made the temporary folder's "kwimp-UID" first:
 // the palette says so, serves from a folder of the user's own, and a second start hands over.
 TEST_F(InstanceHandover, AStrangersServiceFolderIsPassedOverAndTheHandOverStillWorks) {
-  if (!testing::CanChangeUser()) GTEST_SKIP() << "needs root to act as another user";
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root to act as another user";
   const uid_t uid = testing::UnusedUserId();
   const std::filesystem::path taken = "/tmp/kwimp-" + std::to_string(uid);
   std::filesystem::remove_all(taken);
   std::filesystem::create_directory(taken);
   ASSERT_EQ(chmod(taken.c_str(), 0700), 0);
-  ASSERT_EQ(chown(taken.c_str(), testing::kNobody, testing::kNobody), 0);
+  ASSERT_EQ(chown(taken.c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
   const auto home = dir_.path() / "home";
   std::filesystem::create_directory(home);
   ASSERT_EQ(chown(home.c_str(), uid, uid), 0);
@@ -302,14 +302,14 @@ TEST_F(InstanceHandoverOnDesktops, EachDisplayHasAnInstanceOfItsOwn) {
 // The palette as another user whose data directory holds a lock file that only its maker may
 // open: the palette shows why in its halt box and does not run unguarded beside a library build.
 TEST_F(InstanceHandoverOnDesktops, APaletteThatCannotTakeItsLockSaysWhyAndDoesNotRun) {
-  if (!testing::CanChangeUser()) GTEST_SKIP() << "needs root to act as another user";
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root to act as another user";
   const uid_t uid = testing::UnusedUserId();
   const auto own = dir_.path() / "user";
   std::filesystem::create_directory(own);
   const auto lockFile = std::filesystem::path(data_) / "kwimp.lock";
   kwimp::testing::TempDir::Write(lockFile.string(), "");
   ASSERT_EQ(chmod(lockFile.c_str(), 0600), 0);
-  ASSERT_EQ(chown(lockFile.c_str(), testing::kNobody, testing::kNobody), 0);
+  ASSERT_EQ(chown(lockFile.c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
   for (const auto& path : {own, std::filesystem::path(data_)}) ASSERT_EQ(chown(path.c_str(), uid, uid), 0);
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
 

@@ -19,7 +19,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/platform/other_user.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::conversation {
@@ -198,7 +198,7 @@ void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.what; }
 class FallbackFolder : public ::testing::TestWithParam<FallbackCase> {};
 
 TEST_P(FallbackFolder, TheServiceWorksInAFolderOnlyTheUserControls) {
-  if (!kwimp::testing::CanChangeUser()) GTEST_SKIP() << "needs root to act as another user";
+  if (!kwimp::testing::RunningAsRoot()) GTEST_SKIP() << "needs root to act as another user";
   kwimp::testing::TempDir dir;
   const uid_t uid = kwimp::testing::UnusedUserId();
   const std::filesystem::path folder = "/tmp/kwimp-" + std::to_string(uid);
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::filesystem::path& folder, uid_t) {
                        std::filesystem::create_directory(folder);
                        chmod(folder.c_str(), 0700);
-                       (void)!chown(folder.c_str(), kwimp::testing::kNobody, kwimp::testing::kNobody);
+                       (void)!chown(folder.c_str(), kwimp::testing::kUnprivilegedId, kwimp::testing::kUnprivilegedId);
                      },
                      true},
         FallbackCase{"a link to the user's own folder",

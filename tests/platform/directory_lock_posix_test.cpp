@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/directory_lock.h"
-#include "tests/platform/other_user.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::directory_lock {
@@ -31,7 +31,7 @@ void PrintTo(const StrangerCase& c, std::ostream* os) { *os << c.what; }
 class StrangersLockFile : public ::testing::TestWithParam<StrangerCase> {};
 
 TEST_P(StrangersLockFile, NoTakerGoesOnWithoutTheLock) {
-  if (!kwimp::testing::CanChangeUser()) GTEST_SKIP() << "needs root to act as another user";
+  if (!kwimp::testing::RunningAsRoot()) GTEST_SKIP() << "needs root to act as another user";
   TempDir dir;
   const uid_t uid = kwimp::testing::UnusedUserId();
   const auto data = dir.path() / "data";
@@ -41,10 +41,10 @@ TEST_P(StrangersLockFile, NoTakerGoesOnWithoutTheLock) {
   if (GetParam().lockFileMode) {
     TempDir::Write(lockFile.string(), "");
     ASSERT_EQ(chmod(lockFile.c_str(), GetParam().lockFileMode), 0);
-    ASSERT_EQ(chown(lockFile.c_str(), kwimp::testing::kNobody, kwimp::testing::kNobody), 0);
+    ASSERT_EQ(chown(lockFile.c_str(), kwimp::testing::kUnprivilegedId, kwimp::testing::kUnprivilegedId), 0);
     ASSERT_EQ(chown(data.c_str(), uid, uid), 0);
   } else {
-    ASSERT_EQ(chown(data.c_str(), kwimp::testing::kNobody, kwimp::testing::kNobody), 0);
+    ASSERT_EQ(chown(data.c_str(), kwimp::testing::kUnprivilegedId, kwimp::testing::kUnprivilegedId), 0);
   }
   const std::string err = dir.File("err");
   const int code = kwimp::testing::RunAsUser(uid, err, [&] {
