@@ -4,17 +4,19 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/qt_text.h"
 #include "app/window_frame.h"
+#include "editing/kinds/link_marks.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "playback/stroke/expand_braces.h"
@@ -129,9 +131,14 @@ void UpdateMacroWindow::Build() {
   strokes_->setContextMenuPolicy(Qt::NoContextMenu);
   strokes_->viewport()->installEventFilter(this);
   auto* kindPage = new QWidget(sheet_);
-  kinds_ = new QListWidget(kindPage);
-  kinds_->setSelectionMode(QAbstractItemView::MultiSelection);
-  kinds_->setToolTip(tr("Desc"));
+  // The tick is the link; the selection only says which row the keyboard is on, so typing a
+  // letter or Ctrl+A moves or selects without linking anything.
+  kinds_ = new QTreeWidget(kindPage);
+  kinds_->setColumnCount(1);
+  kinds_->setHeaderLabels({tr("Desc")});
+  kinds_->setRootIsDecorated(false);
+  kinds_->setUniformRowHeights(true);
+  kinds_->setSelectionMode(QAbstractItemView::SingleSelection);
   kinds_->installEventFilter(this);
   auto* kindLayout = new QVBoxLayout(kindPage);
   kindLayout->setContentsMargins(2, 2, 2, 2);
@@ -177,11 +184,11 @@ void UpdateMacroWindow::BindFields() {
   });
   connect(test_, &QPushButton::clicked, this, &UpdateMacroWindow::RunTest);
   connect(sheet_, &QTabWidget::currentChanged, this, [this] { Display(); });
-  connect(kinds_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this](const QItemSelection& selected, const QItemSelection& deselected) {
-            for (const QModelIndex& i : selected.indexes()) MarkChanged(i.row(), true);
-            for (const QModelIndex& i : deselected.indexes()) MarkChanged(i.row(), false);
-          });
+  connect(kinds_, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { ToggleMark(kinds_->indexOfTopLevelItem(item)); });
+  connect(kinds_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item) ReadKindOfRow(kinds_->indexOfTopLevelItem(item));
+  });
 }
 
 int UpdateMacroWindow::Run() {
@@ -305,10 +312,8 @@ void UpdateMacroWindow::RefreshTest() {
 void UpdateMacroWindow::FillKinds() {
   store::Store& st = s_.session.store;
   std::string target(text::TrimRight(st.Kind().desc));
-  const QSignalBlocker quiet(kinds_->selectionModel());
-  kinds_->clearSelection();
-  kinds_->clear();
   rows_.clear();
+  selectedRow_ = -1;
   store::ListView view(st, Key::KndDescKey);
   if (view.Open() != store::kNoError) {
     s_.session.warnings.StandardWarning(36);
@@ -319,6 +324,7 @@ void UpdateMacroWindow::FillKinds() {
       if (code != store::kNoError) {
         s_.session.warnings.StandardWarning(35, "Kind");
         closeAtOnce_ = true;
+        ShowKinds();
         return;
       }
       const store::KindRecord& kind = st.Kind();
@@ -328,60 +334,53 @@ void UpdateMacroWindow::FillKinds() {
       if (linked && target.empty()) target = desc;
       if (!linked && text::Equal(target, desc)) target.clear();
       rows_.push_back({desc, linked, kind.id, view.Position()});
-      auto* item = new QListWidgetItem(QString::fromStdString(desc), kinds_);
-      item->setSelected(linked);
     }
   }
   if (rows_.empty()) {
     st.Kind().desc.clear();
-    return;
-  }
-  st.Kind().desc = target;
-  if (target.empty()) return;
-  for (std::size_t r = 0; r < rows_.size(); ++r) {
-    if (text::Equal(rows_[r].desc, target)) {
-      kinds_->selectionModel()->setCurrentIndex(kinds_->model()->index(static_cast<int>(r), 0),
-                                                QItemSelectionModel::NoUpdate);
-      return;
+  } else {
+    st.Kind().desc = target;
+    for (std::size_t r = 0; r < rows_.size() && !target.empty(); ++r) {
+      if (text::Equal(rows_[r].desc, target)) {
+        selectedRow_ = static_cast<int>(r);
+        break;
+      }
     }
   }
+  ShowKinds();
 }
 
-void UpdateMacroWindow::ReadKindOfRow(int row) {
-  store::Store& st = s_.session.store;
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-  if (st.ReadAtPosition(File::Kind, rows_[row].position) != store::kNoError) s_.session.warnings.Stop(st.Error());
-}
-
-void UpdateMacroWindow::MarkChanged(int row, bool marked) {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-  store::Store& st = s_.session.store;
-  rows_[row].marked = marked;
-  ReadKindOfRow(row);
-  st.MacroKind() = {st.Kind().id, st.Macro().id};
-  if (marked) {
-    if (st.AddRecord(File::MacroKind) != store::kNoError) ReportLinkError("Marking Add Error ");
-  } else if (st.GetByKey(Key::MacroKindKey) != store::kNoError) {
-    ReportLinkError("Unmarking Not Found Error ");
-  } else if (st.DeleteRecord(File::MacroKind) != store::kNoError) {
-    ReportLinkError("Unmarking Delete Error ");
+void UpdateMacroWindow::ShowKinds() {
+  const QSignalBlocker quiet(kinds_);
+  kinds_->clear();
+  for (const KindRow& row : rows_) {
+    auto* item = new QTreeWidgetItem(kinds_, {QString::fromStdString(row.desc)});
+    item->setCheckState(0, row.marked ? Qt::Checked : Qt::Unchecked);
+    // Ticked by the form itself (a click on the row, or Space), not by the view.
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   }
-  ReadKindOfRow(row);
+  if (selectedRow_ >= 0) kinds_->setCurrentItem(kinds_->topLevelItem(selectedRow_));
 }
 
-void UpdateMacroWindow::ReportLinkError(const char* title) {
+bool UpdateMacroWindow::ReadKindOfRow(int row) {
   store::Store& st = s_.session.store;
-  const auto trimmed = [](const std::string& t) { return std::string(text::TrimRight(t)); };
-  msgbox::Request error;
-  error.text = title + std::to_string(st.ErrorCode()) + ": " + trimmed(st.Error()) + " /" +
-               trimmed(st.FileName(File::MacroKind)) + " /" + std::to_string(st.OwnErrorCode()) + " - " +
-               trimmed(st.OwnError());
-  error.caption = "Error";
-  error.icon = msgbox::Icon::kError;
-  s_.messageBox.Show(error);
-  msgbox::Request ids;
-  ids.text = "Kind id:" + std::to_string(st.Kind().id) + "  Macro Id:" + std::to_string(st.Macro().id);
-  s_.messageBox.Show(ids);
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  if (st.ReadAtPosition(File::Kind, rows_[row].position) == store::kNoError) return true;
+  s_.session.warnings.Stop(st.Error());
+  return false;
+}
+
+int UpdateMacroWindow::CurrentKindRow() const { return kinds_->indexOfTopLevelItem(kinds_->currentItem()); }
+
+void UpdateMacroWindow::ToggleMark(int row) {
+  if (!ReadKindOfRow(row)) return;
+  store::Store& st = s_.session.store;
+  WriteLinkMark(st, s_.messageBox, !rows_[row].marked);
+  // The tick shows what the link file holds now, also after a failed write.
+  st.MacroKind() = {st.Kind().id, st.Macro().id};
+  rows_[row].marked = st.GetByKey(Key::MacroKindKey) == store::kNoError;
+  kinds_->topLevelItem(row)->setCheckState(0, rows_[row].marked ? Qt::Checked : Qt::Unchecked);
+  ReadKindOfRow(row);
 }
 
 void UpdateMacroWindow::Ok() {
@@ -471,7 +470,12 @@ bool UpdateMacroWindow::eventFilter(QObject* watched, QEvent* event) {
     PlaceNameCaret();
     return true;
   }
-  if (watched == kinds_ && event->type() == QEvent::FocusIn) ReadKindOfRow(kinds_->currentRow());
+  if (watched == kinds_ && event->type() == QEvent::FocusIn) ReadKindOfRow(CurrentKindRow());
+  if (watched == kinds_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    ToggleMark(CurrentKindRow());
+    return true;
+  }
   return QDialog::eventFilter(watched, event);
 }
 

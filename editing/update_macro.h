@@ -18,10 +18,10 @@
 
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
 
 namespace kwimp::app {
 class WindowFrame;
@@ -66,7 +66,7 @@ class UpdateMacroWindow final : public QDialog {
   QTabWidget* Sheet() const { return sheet_; }
   QPlainTextEdit* DescText() const { return desc_; }
   QPlainTextEdit* StrokeText() const { return strokes_; }
-  QListWidget* KindsList() const { return kinds_; }
+  QTreeWidget* KindsList() const { return kinds_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,9 +93,10 @@ class UpdateMacroWindow final : public QDialog {
   void Display();
   void RefreshTest();
   void FillKinds();
-  void MarkChanged(int row, bool marked);
-  void ReadKindOfRow(int row);
-  void ReportLinkError(const char* title);
+  void ShowKinds();
+  void ToggleMark(int row);
+  bool ReadKindOfRow(int row);
+  int CurrentKindRow() const;
   void Ok();
   void SaveInsert();
   void SaveChange();
@@ -110,6 +111,7 @@ class UpdateMacroWindow final : public QDialog {
   int response_ = app::kRequestCancelled;
   store::MacroRecord snapshot_;
   std::vector<KindRow> rows_;
+  int selectedRow_ = -1;  // the kinds row selected at filling
   std::vector<std::string> boundNames_;
   bool filesOpened_ = false;
   bool windowShown_ = false;
@@ -128,7 +130,7 @@ class UpdateMacroWindow final : public QDialog {
   QTabWidget* sheet_ = nullptr;
   QPlainTextEdit* desc_ = nullptr;
   QPlainTextEdit* strokes_ = nullptr;
-  QListWidget* kinds_ = nullptr;
+  QTreeWidget* kinds_ = nullptr;
 };
 
 }  // namespace kwimp::editing

@@ -146,6 +146,7 @@ void UpdateKind::ShowMacros() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, row.marked ? Qt::Checked : Qt::Unchecked);
   }
+  FitColumns(macros_);  // a long name scrolls instead of being cut
   ShowSelectedRow(macros_, model_.Selected());
 }
 

@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <map>
 #include <optional>
@@ -146,7 +146,16 @@ class MacroForm : public ::testing::Test {
     for (const auto& r : box.shown) t.push_back(r.text);
     return t;
   }
-  static void Mark(UpdateMacroWindow& form, int row, bool marked) { form.KindsList()->item(row)->setSelected(marked); }
+  static bool Ticked(UpdateMacroWindow& form, int row) {
+    return form.KindsList()->topLevelItem(row)->checkState(0) == Qt::Checked;
+  }
+  // Clicks the kind's row when its tick is not as wanted.
+  static void Mark(UpdateMacroWindow& form, int row, bool marked) {
+    if (Ticked(form, row) == marked) return;
+    form.Sheet()->setCurrentIndex(2);
+    QTreeWidget* list = form.KindsList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+  }
   static void Type(QLineEdit* field, const char* text) {
     field->setFocus();
     field->selectAll();

@@ -3,14 +3,15 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "tests/editing/update_macro_fixture.h"
+#include "tests/support/whole_columns.h"
 
 namespace kwimp::editing::testing {
 namespace {
@@ -103,11 +104,12 @@ TEST_F(MacroForm, KindsListSelectsTheKindUsedBeforeOnlyWhenLinked) {
     Select("Code/LOOP");
     store.Kind().desc = previous;
     Run(app::kChangeRecord, [&, row = row](UpdateMacroWindow& form) {
-      ASSERT_EQ(form.KindsList()->count(), 2);
-      EXPECT_EQ(form.KindsList()->item(0)->text(), "Clarion Source");
-      EXPECT_TRUE(form.KindsList()->item(0)->isSelected());
-      EXPECT_FALSE(form.KindsList()->item(1)->isSelected());
-      EXPECT_EQ(form.KindsList()->currentRow(), row) << previous;
+      QTreeWidget* list = form.KindsList();
+      ASSERT_EQ(list->topLevelItemCount(), 2);
+      EXPECT_EQ(list->topLevelItem(0)->text(0), "Clarion Source");
+      EXPECT_TRUE(Ticked(form, 0));
+      EXPECT_FALSE(Ticked(form, 1));
+      EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), row) << previous;
       form.CancelButton()->click();
     });
   }
@@ -123,6 +125,37 @@ TEST_F(MacroForm, ALinkMarkedDuringAChangeSurvivesCancel) {
   EXPECT_EQ(response, app::kRequestCancelled);
   EXPECT_EQ(StoredLinks(), (Links{{2, 1}}));
   EXPECT_TRUE(box.shown.empty());
+}
+
+// Typing in the list only moves to a row; the tick is Space's (or a click's), one row at a time.
+TEST_F(MacroForm, TypingInTheKindsListMovesWithoutTickingAndSpaceToggles) {
+  Select("Code/CASE");  // no links yet
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    form.Sheet()->setCurrentIndex(2);
+    QAbstractItemView* list = form.KindsList();
+    list->setFocus();
+    QTest::keyClicks(list, "t");
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(StoredLinks(), (Links{{1, 1}, {2, 2}}));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
+    form.CancelButton()->click();
+  });
+  EXPECT_TRUE(box.shown.empty());
+}
+
+TEST_F(MacroForm, TheKindsListShowsItsHeaderAndWholeDescriptions) {
+  AddKind(3, "DEF", "Definition Embed Points of the Procedure");
+  Select("Code/LOOP");
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    form.Sheet()->setCurrentIndex(2);
+    EXPECT_EQ(form.KindsList()->headerItem()->text(0), "Desc");
+    kwimp::testing::ExpectWholeColumns(form.KindsList());
+    form.CancelButton()->click();
+  });
 }
 
 TEST_F(MacroForm, TheTabIsRememberedAndADeleteRequestLeavesDesc) {

@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "store/errors.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_columns.h"
 
 namespace kwimp::options {
 namespace {
@@ -171,6 +172,15 @@ TEST_F(Options, TheKindsListIsSortedAndGreysDisabledKindsAlsoWhenSelected) {
   };
   EXPECT_EQ(barColour(1), kDisabledKindColour);
   EXPECT_NE(barColour(0), kDisabledKindColour);
+}
+
+TEST_F(Options, TheKindsListShowsWholeDescriptionsBesideTheExtensions) {
+  store.OpenFile(File::Kind);
+  AddKind(4, "DEF", "Definition Embed Points of the Procedure", 0);
+  store.CloseFile(File::Kind);
+  auto w = OpenWindow();
+  w->Tabs()->setCurrentWidget(w->Kinds());
+  kwimp::testing::ExpectWholeColumns(w->Kinds()->List());
 }
 
 TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
