@@ -312,6 +312,7 @@ void UpdateMacroWindow::RefreshTest() {
 void UpdateMacroWindow::FillKinds() {
   store::Store& st = s_.session.store;
   std::string target(text::TrimRight(st.Kind().desc));
+  kindsStale_ = false;
   rows_.clear();
   selectedRow_ = -1;
   store::ListView view(st, Key::KndDescKey);
@@ -364,9 +365,13 @@ void UpdateMacroWindow::ShowKinds() {
 
 bool UpdateMacroWindow::ReadKindOfRow(int row) {
   store::Store& st = s_.session.store;
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  if (kindsStale_ || row < 0 || row >= static_cast<int>(rows_.size())) return false;
   if (st.ReadAtPosition(File::Kind, rows_[row].position) == store::kNoError) return true;
+  // The row's kind is gone (another process deleted it): one box, then the list is read again
+  // without it once the event that led here is done with; until then the rows are not read.
+  kindsStale_ = true;
   s_.session.warnings.Stop(st.Error());
+  QMetaObject::invokeMethod(this, &UpdateMacroWindow::FillKinds, Qt::QueuedConnection);
   return false;
 }
 

@@ -112,6 +112,7 @@ class UpdateMacroWindow final : public QDialog {
   store::MacroRecord snapshot_;
   std::vector<KindRow> rows_;
   int selectedRow_ = -1;  // the kinds row selected at filling
+  bool kindsStale_ = false;  // a row's kind was found gone; the list is about to be read again
   std::vector<std::string> boundNames_;
   bool filesOpened_ = false;
   bool windowShown_ = false;

@@ -158,6 +158,32 @@ TEST_F(MacroForm, TheKindsListShowsItsHeaderAndWholeDescriptions) {
   });
 }
 
+// Another process deleted the kind of a row: one "Stop" box, after which the list is read again
+// without the row, and nothing is linked to it.
+TEST_F(MacroForm, AKindDeletedElsewhereIsStoppedOnceAndLeavesTheList) {
+  Select("Code/LOOP");
+  box.answers = {msgbox::kIgnore};
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    {
+      store::Store theirs(dir.path());
+      theirs.OpenFile(File::Kind);
+      theirs.Kind().id = 2;
+      EXPECT_EQ(theirs.GetByKey(Key::KndIdKey), store::kNoError);
+      EXPECT_EQ(theirs.DeleteRecord(File::Kind), store::kNoError);
+    }
+    Mark(form, 1, true);  // "Text"
+    QApplication::processEvents();
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(form.KindsList(), &focusIn);
+    EXPECT_EQ(form.KindsList()->topLevelItemCount(), 1);
+    EXPECT_EQ(form.KindsList()->topLevelItem(0)->text(0), "Clarion Source");
+    form.CancelButton()->click();
+  });
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].caption, "Stop");
+  EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
+}
+
 TEST_F(MacroForm, TheTabIsRememberedAndADeleteRequestLeavesDesc) {
   Select("Code/LOOP");
   Run(app::kChangeRecord, [](UpdateMacroWindow& form) {
