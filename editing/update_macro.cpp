@@ -213,12 +213,13 @@ bool UpdateMacroWindow::Opening() {
     boundNames_.push_back(name);
   }
   snapshot_ = s_.session.store.Macro();
-  if (request_ == app::kInsertRecord) return NumberNewMacro();
   if (request_ == app::kDeleteRecord) {
     DeleteWithRetries();
     return false;
   }
-  return true;
+  const bool show = request_ == app::kInsertRecord ? NumberNewMacro() : true;
+  macroPosition_ = s_.session.store.PositionOf(File::Macro);
+  return show;
 }
 
 bool UpdateMacroWindow::NumberNewMacro() {
@@ -379,11 +380,7 @@ int UpdateMacroWindow::CurrentKindRow() const { return kinds_->indexOfTopLevelIt
 
 void UpdateMacroWindow::ToggleMark(int row) {
   if (!ReadKindOfRow(row)) return;
-  store::Store& st = s_.session.store;
-  WriteLinkMark(st, s_.messageBox, !rows_[row].marked);
-  // The tick shows what the link file holds now, also after a failed write.
-  st.MacroKind() = {st.Kind().id, st.Macro().id};
-  rows_[row].marked = st.GetByKey(Key::MacroKindKey) == store::kNoError;
+  rows_[row].marked = WriteLinkMark(s_.session, s_.messageBox, !rows_[row].marked, rows_[row].position, macroPosition_);
   kinds_->topLevelItem(row)->setCheckState(0, rows_[row].marked ? Qt::Checked : Qt::Unchecked);
   ReadKindOfRow(row);
 }

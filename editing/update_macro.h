@@ -110,6 +110,7 @@ class UpdateMacroWindow final : public QDialog {
   UpdateMacroServices s_;
   int response_ = app::kRequestCancelled;
   store::MacroRecord snapshot_;
+  std::string macroPosition_;  // of the form's macro, which links are written for
   std::vector<KindRow> rows_;
   int selectedRow_ = -1;  // the kinds row selected at filling
   bool kindsStale_ = false;  // a row's kind was found gone; the list is about to be read again

@@ -342,6 +342,21 @@ int Store::ReadAtPosition(File file, std::string_view position) {
   return m.ReadRow(s, file);
 }
 
+int Store::HasRecordAt(File file, std::string_view position) {
+  Impl& m = *impl_;
+  if (m.NeedOpen(file) != kNoError) return m.error;
+  const auto rid = ParsePosition(position);
+  if (!rid) return m.Fail(kRecordNotFound);
+  int rc = SQLITE_OK;
+  sqlite3_stmt* s = m.Prepared(m.Sql(file).byRid, rc);
+  if (!s) return m.FailSql(rc);
+  sqlite3_bind_int64(s, 1, *rid);
+  rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc == SQLITE_ROW) return m.Ok();
+  return rc == SQLITE_DONE ? m.Fail(kRecordNotFound) : m.FailSql(rc);
+}
+
 int Store::ReadAtPosition(Key key, std::string_view position) {
   const KeyRef& k = KeyOf(key);
   if (ReadAtPosition(k.file, position) != kNoError) return impl_->error;

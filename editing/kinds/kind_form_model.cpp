@@ -41,9 +41,10 @@ bool KindFormModel::TakeFiles() {
 KindFormStep KindFormModel::Open() {
   if (!TakeFiles()) return KindFormStep::kClosed;
   snapshot_ = Kind();
-  if (request_ == app::kInsertRecord) return InsertAtOpening();
   if (request_ == app::kDeleteRecord) return DeleteAtOpening();
-  return KindFormStep::kShowWindow;
+  const KindFormStep step = request_ == app::kInsertRecord ? InsertAtOpening() : KindFormStep::kShowWindow;
+  kindPosition_ = s_.store.PositionOf(File::Kind);
+  return step;
 }
 
 // The stored kind is a placeholder (see kind_placeholder.h); the buffer goes on holding the
@@ -114,8 +115,7 @@ void KindFormModel::Reread(int row) { ReadRow(row); }
 
 void KindFormModel::SetMark(int row, bool marked) {
   if (!ReadRow(row)) return;
-  rows_[row].marked = marked;
-  WriteLinkMark(s_.store, box_, marked);
+  rows_[row].marked = WriteLinkMark(s_, box_, marked, kindPosition_, rows_[row].position);
   ReadRow(row);
 }
 

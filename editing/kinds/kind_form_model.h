@@ -43,7 +43,8 @@ class KindFormModel {
   bool FillMacros();
   const std::vector<MacroRow>& Rows() const { return rows_; }
   int Selected() const { return selected_; }
-  // The user set or cleared a row's mark: the link is written at once.
+  // The user set or cleared a row's mark: the link is written at once, and the row's mark is
+  // then what the link file holds.
   void SetMark(int row, bool marked);
   // A plain move onto a row: its macro is read again.
   void Reread(int row);
@@ -72,6 +73,7 @@ class KindFormModel {
   bool closed_ = false;
   std::vector<store::File> held_;
   store::KindRecord snapshot_;
+  std::string kindPosition_;  // of the form's kind, which links are written for
   std::vector<MacroRow> rows_;
   int selected_ = kNoRow;
 };

@@ -122,6 +122,8 @@ void UpdateKind::Build() {
     const int row = macros_->indexOfTopLevelItem(item);
     macros_->setCurrentItem(item);
     model_.SetMark(row, item->checkState(0) == Qt::Checked);
+    const QSignalBlocker quiet(macros_);
+    item->setCheckState(0, model_.Rows()[row].marked ? Qt::Checked : Qt::Unchecked);
   });
   connect(macros_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item) model_.Reread(macros_->indexOfTopLevelItem(item));

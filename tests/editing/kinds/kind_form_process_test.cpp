@@ -1,5 +1,5 @@
 // The kind form against a change by another process (POSIX only: that process is a fork).
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <chrono>
 
@@ -43,6 +43,36 @@ TEST_F(KindFormTest, AChangeByAnotherProcessIsShownAndTheSecondOkSaves) {
   EXPECT_EQ(form->Ok(), KindFormOk::kClose);
   form->Close();
   EXPECT_EQ(Kinds()[1], "4:INX:Includes (other station)");
+}
+
+// The form's kind is gone: a tick links nothing to it.
+TEST_F(KindFormTest, ATickForAKindDeletedElsewhereLinksNothing) {
+  using kwimp::testing::Child;
+  Child other([this](Child& self) {
+    if (self.Next(std::chrono::seconds(10)) != 'g') return 1;
+    store::Store s(dir.path());
+    if (s.OpenFile(File::Kind) != store::kNoError) return 2;
+    s.Kind().id = 4;
+    if (s.GetByKey(Key::KndIdKey) != store::kNoError) return 3;
+    const int code = s.DeleteRecord(File::Kind);
+    self.Tell('d');
+    return code;
+  });
+  ASSERT_TRUE(other.Started());
+  ReadKind(4);
+  auto form = Form(app::kChangeRecord);
+  ASSERT_EQ(form->Open(), KindFormStep::kShowWindow);
+  ASSERT_TRUE(form->FillMacros());
+  other.Tell('g');
+  ASSERT_EQ(other.Next(std::chrono::seconds(10)), 'd');
+  EXPECT_EQ(other.ExitCode(), 0);
+
+  form->SetMark(1, true);  // "Code/LOOP"
+  EXPECT_FALSE(form->Rows()[1].marked);
+  form->Close();
+  EXPECT_THAT(LinksNow(), ::testing::ElementsAre("1:2", "3:2", "3:4"));
+  ASSERT_EQ(box.shown.size(), 2u);
+  EXPECT_EQ(box.shown[0].text.rfind("Marking Add Error 35: Record Not Found /kind.tps", 0), 0u) << box.shown[0].text;
 }
 
 }  // namespace
