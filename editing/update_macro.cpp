@@ -17,6 +17,7 @@
 #include "app/qt_text.h"
 #include "app/window_frame.h"
 #include "editing/kinds/link_marks.h"
+#include "editing/update_macro_names.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "playback/stroke/expand_braces.h"
@@ -222,9 +223,17 @@ bool UpdateMacroWindow::Opening() {
   return show;
 }
 
+// The stored macro carries a placeholder name (see update_macro_names.h); the form goes on
+// showing what the caller prepared, which OK stores over it.
 bool UpdateMacroWindow::NumberNewMacro() {
-  switch (store::NumberNewRecord(s_.session, File::Macro)) {
+  store::MacroRecord& m = s_.session.store.Macro();
+  const store::MacroRecord prepared = m;
+  const store::Numbering numbering = store::NumberNewRecord(s_.session, File::Macro, [&m] { m.name = PlaceholderName(m.id); });
+  const std::int32_t id = m.id;
+  m = prepared;
+  switch (numbering) {
     case store::Numbering::kStored:
+      m.id = id;
       stored_ = true;
       return true;
     case store::Numbering::kGaveUp:
@@ -385,7 +394,21 @@ void UpdateMacroWindow::ToggleMark(int row) {
   ReadKindOfRow(row);
 }
 
+// Only a record that is about to be written is held to the naming rules.
+bool UpdateMacroWindow::NameRefused() {
+  const store::MacroRecord& m = s_.session.store.Macro();
+  if (request_ != app::kInsertRecord && m == snapshot_) return false;
+  const std::string problem = NameProblem(m.name);
+  if (problem.empty()) return false;
+  s_.messageBox.Show({problem, "Invalid Name", msgbox::Icon::kExclamation, msgbox::kOk, msgbox::kOk});
+  name_->setFocus();
+  name_->deselect();
+  name_->end(false);
+  return true;
+}
+
 void UpdateMacroWindow::Ok() {
+  if (NameRefused()) return;
   if (request_ == app::kInsertRecord) {
     SaveInsert();
   } else {
@@ -510,8 +533,12 @@ int UpdateMacroWindow::SelectedTabNumber() const {
 }
 
 void UpdateMacroWindow::Closing() {
-  if (request_ == app::kInsertRecord && stored_ && windowShown_ && response_ == app::kRequestCancelled)
+  if (request_ == app::kInsertRecord && stored_ && windowShown_ && response_ == app::kRequestCancelled) {
+    // The user's values stay in the buffer; the placeholder the delete reads back does not.
+    const store::MacroRecord edited = s_.session.store.Macro();
     store::DeleteMacroWithLinks(s_.session);
+    s_.session.store.Macro() = edited;
+  }
   if (filesOpened_) {
     for (File f : kFormFiles) s_.session.files.Give(f);
     filesOpened_ = false;

@@ -97,6 +97,7 @@ class UpdateMacroWindow final : public QDialog {
   void ToggleMark(int row);
   bool ReadKindOfRow(int row);
   int CurrentKindRow() const;
+  bool NameRefused();
   void Ok();
   void SaveInsert();
   void SaveChange();

@@ -58,15 +58,68 @@ TEST_F(MacroForm, DuplicateNameIsReportedAndASecondOkAfterRenamingSaves) {
   EXPECT_EQ(macros.at(3).strokes, "LOOP\r\nEND");
 }
 
-TEST_F(MacroForm, APrefilledNameAlreadyTakenGivesUpNumberingWithWarning25) {
-  AddMacro(3, "Code/", "");
-  Prefill("Code/");  // macro 3 has exactly this name
-  EXPECT_EQ(Run(app::kInsertRecord, [](UpdateMacroWindow&) {}), app::kRequestCancelled);
-  EXPECT_FALSE(shown);
-  ASSERT_EQ(box.shown.size(), 1u);
-  EXPECT_EQ(box.shown[0].caption, "Auto Increment Error");
-  EXPECT_EQ(Macros().size(), 3u);
-  EXPECT_EQ(SavedTab(), "21");
+// The macro an insert stores at opening has a name of its own until OK, so neither a name another
+// macro has nor one a given-up form left behind blocks the insert.
+TEST_F(MacroForm, AnInsertStoresAPlaceholderNameSoNoPrefilledOrLeftOverNameBlocksIt) {
+  AddMacro(3, "Code/", "");                  // left by an insert of an earlier version
+  AddMacro(4, "(unsaved new macro 4)", "");  // left by one of this version
+  Prefill("Code/");
+  const int response = Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+    EXPECT_EQ(form.NameField()->text(), "Code/");
+    EXPECT_EQ(store.Macro().id, 5);
+    EXPECT_EQ(Macros()[5].name, "(unsaved new macro 5)");
+    QTest::keyClicks(form.NameField(), "WHILE");
+    form.OkButton()->click();
+  });
+  EXPECT_EQ(response, app::kRequestCompleted);
+  EXPECT_EQ(Macros()[5].name, "Code/WHILE");
+  EXPECT_TRUE(box.shown.empty());
+  // A left-over is deleted like any macro.
+  Select("(unsaved new macro 4)");
+  box.answers = {msgbox::kOk};
+  EXPECT_EQ(Run(app::kDeleteRecord, [](UpdateMacroWindow&) {}), app::kRequestCompleted);
+  EXPECT_EQ(Macros().count(4), 0u);
+}
+
+// A name the tree could not show as a row of its own is refused, with the caret put back in it.
+TEST_F(MacroForm, OkRefusesANameTheTreeCannotShow) {
+  const std::string blank = "The macro needs a name.";
+  const std::string emptyBranch = "A macro's name cannot hold an empty branch (\"//\").";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"", blank},
+      {"   ", blank},
+      {"/Files/x", "A macro's name cannot begin with \"/\"."},
+      {"Files/", "A macro's name cannot end with \"/\"."},
+      {"Files//x", emptyBranch},
+      {"Files/  /x", emptyBranch},
+      {"(Unsaved New Macro 9)", "Names like \"(unsaved new macro 9)\" are kept for new macros not yet saved."},
+  };
+  Prefill("");
+  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+    for (const auto& [name, message] : cases) {
+      box.shown.clear();
+      form.NameField()->setText(QString::fromStdString(name));
+      form.Sheet()->setCurrentIndex(1);
+      form.StrokeText()->setFocus();
+      form.OkButton()->click();
+      EXPECT_TRUE(form.isVisible()) << name;
+      EXPECT_EQ(Texts(), std::vector<std::string>{message}) << name;
+      EXPECT_EQ(form.focusWidget(), form.NameField()) << name;
+    }
+    form.NameField()->setText("Files/x");
+    form.OkButton()->click();
+  });
+  EXPECT_EQ(Macros()[3].name, "Files/x");
+  // A change is held to the same rule.
+  Select("Code/LOOP");
+  box.shown.clear();
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    form.NameField()->setText("Code/LOOP/");
+    form.OkButton()->click();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"A macro's name cannot end with \"/\"."});
+    form.CancelButton()->click();
+  });
+  EXPECT_EQ(Macros()[1].name, "Code/LOOP");
 }
 
 TEST_F(MacroForm, TestIsOfferedForLabelsWithShownStrokesAndLeavesTheFormsValues) {
