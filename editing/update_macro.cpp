@@ -18,6 +18,7 @@
 #include "app/window_frame.h"
 #include "editing/kinds/link_marks.h"
 #include "editing/update_macro_names.h"
+#include "editing/update_macro_text_limit.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "playback/stroke/expand_braces.h"
@@ -63,14 +64,21 @@ void Show(QPlainTextEdit* box, const std::string& value) {
   }
 }
 
-QPlainTextEdit* TextOnPage(QTabWidget* sheet, const QString& tab, const QString& objectName) {
+// A page of the sheet with a text box that holds no more than the record's field, and the count
+// of what it holds under it.
+QPlainTextEdit* TextOnPage(QTabWidget* sheet, const QString& tab, const QString& objectName, QLabel*& count) {
   auto* page = new QWidget(sheet);
   auto* box = new QPlainTextEdit(page);
   box->setObjectName(objectName);
   box->setFont(QFont("Courier New"));
+  count = new QLabel(page);
+  count->setAlignment(Qt::AlignRight);
+  LimitToRecordWidth(box, count, kTextWidth);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(1);
   layout->addWidget(box);
+  layout->addWidget(count);
   sheet->addTab(page, tab);
   return box;
 }
@@ -126,8 +134,8 @@ void UpdateMacroWindow::Build() {
   test_ = button(tr("Test"), kWidth - (kButtonWidth + 4));
   sheet_ = new QTabWidget(this);
   frame_->Place(sheet_, 4, kSheetTop, kWidth - 8, kSheetHeight);
-  desc_ = TextOnPage(sheet_, tr("Desc"), "desc");
-  strokes_ = TextOnPage(sheet_, tr("&Strokes"), "strokes");
+  desc_ = TextOnPage(sheet_, tr("Desc"), "desc", descCount_);
+  strokes_ = TextOnPage(sheet_, tr("&Strokes"), "strokes", strokeCount_);
   strokes_->setToolTip(tr("Right click to insert a keycode"));
   strokes_->setContextMenuPolicy(Qt::NoContextMenu);
   strokes_->viewport()->installEventFilter(this);

@@ -17,6 +17,7 @@
 #include "store/file_use.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -66,6 +67,8 @@ class UpdateMacroWindow final : public QDialog {
   QTabWidget* Sheet() const { return sheet_; }
   QPlainTextEdit* DescText() const { return desc_; }
   QPlainTextEdit* StrokeText() const { return strokes_; }
+  QLabel* DescCount() const { return descCount_; }
+  QLabel* StrokeCount() const { return strokeCount_; }
   QTreeWidget* KindsList() const { return kinds_; }
 
  protected:
@@ -133,6 +136,8 @@ class UpdateMacroWindow final : public QDialog {
   QTabWidget* sheet_ = nullptr;
   QPlainTextEdit* desc_ = nullptr;
   QPlainTextEdit* strokes_ = nullptr;
+  QLabel* descCount_ = nullptr;
+  QLabel* strokeCount_ = nullptr;
   QTreeWidget* kinds_ = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/qt_text.h"
+#include "platform/text.h"
 #include "tests/editing/update_macro_fixture.h"
 #include "tests/support/whole_columns.h"
 
@@ -120,6 +122,31 @@ TEST_F(MacroForm, OkRefusesANameTheTreeCannotShow) {
     form.CancelButton()->click();
   });
   EXPECT_EQ(Macros()[1].name, "Code/LOOP");
+}
+
+// A text longer than the record holds is cut where it goes in, not on saving: a line end counts
+// as two, and what the editor shows is what is stored.
+TEST_F(MacroForm, TheTextsHoldNoMoreThanTheRecordAndShowTheCount) {
+  std::string pasted;  // 45 lines of 47 characters: 2,203 in the record
+  for (int line = 0; line < 45; ++line) pasted += (line ? "\n" : "") + std::string(45, 'a' + line % 26) + std::to_string(line % 10) + ".";
+  Select("Code/LOOP");
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    EXPECT_EQ(form.StrokeCount()->text().toStdString(), "9 of 2000 characters");  // "LOOP", a line end, "END"
+    for (auto [box, count] : {std::pair{form.DescText(), form.DescCount()}, {form.StrokeText(), form.StrokeCount()}}) {
+      box->setFocus();
+      box->selectAll();
+      box->insertPlainText(QString::fromStdString(pasted));
+      const std::string shown = app::RecordText(box->toPlainText());
+      EXPECT_EQ(text::CharCount(shown), 2000u);
+      EXPECT_TRUE(app::RecordText(QString::fromStdString(pasted)).starts_with(shown));
+      EXPECT_EQ(count->text().toStdString(), "2000 of 2000 characters");
+      QTest::keyClicks(box, "x");
+      EXPECT_TRUE(app::RecordText(box->toPlainText()) == shown);
+      EXPECT_TRUE((box == form.DescText() ? store.Macro().desc : store.Macro().strokes) == shown);
+    }
+    form.OkButton()->click();
+  });
+  EXPECT_EQ(text::CharCount(Macros()[1].strokes), 2000u);
 }
 
 TEST_F(MacroForm, TestIsOfferedForLabelsWithShownStrokesAndLeavesTheFormsValues) {
