@@ -47,7 +47,7 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
   seams.onSessionEnd = [&desktop](std::function<void()> onEnd) { desktop.OnSessionEnd(std::move(onEnd)); };
   seams.updateMacro = [&](QWidget* parent) {
     const auto pickKeycode = [&session](QWidget* form) { return editing::GetKeycode(session, form); };
-    editing::RunUpdateMacro({session, box, evaluator, editing::AskParameters, pickKeycode}, parent);
+    editing::RunUpdateMacro({session, box, evaluator, clipboard, editing::AskParameters, pickKeycode}, parent);
   };
   mainwin::MainServices services{session, evaluator, desktop.Windows(), desktop.Keys(), clipboard,
                                  desktop.Sounds(), box, keys,
@@ -57,10 +57,10 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
     editing::ImportKeyCodes(session, wait);
   };
   // Over the palette, which is the active window when its button is pressed.
-  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box}, QApplication::activeWindow()); };
+  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box, clipboard}, QApplication::activeWindow()); };
   // The kind form over the Options window, which is the active window when its buttons are pressed.
   const auto updateKind = [&](int request, store::KindRecord& kind) {
-    const auto answer = editing::RunUpdateKind({session, box}, {request, kind}, QApplication::activeWindow());
+    const auto answer = editing::RunUpdateKind({session, box, clipboard}, {request, kind}, QApplication::activeWindow());
     kind = answer.record;
     return answer.response;
   };

@@ -17,6 +17,7 @@
 #include "app/qt_text.h"
 #include "app/window_frame.h"
 #include "editing/kinds/link_marks.h"
+#include "editing/record_form_kept.h"
 #include "editing/update_macro_names.h"
 #include "editing/update_macro_text_limit.h"
 #include "platform/profile.h"
@@ -451,7 +452,9 @@ void UpdateMacroWindow::SaveChange() {
     response_ = app::kRequestCancelled;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool changed = !(s_.session.store.Macro() == snapshot_);
-    const int result = changed ? store::SaveMacroChange(s_.session) : 0;
+    const int result =
+        changed ? store::SaveMacroChange(s_.session, [this] { return KeepOnClipboard(s_.clipboard, s_.session.store.Macro()); })
+                : 0;
     QApplication::restoreOverrideCursor();
     if (result == 0) {
       response_ = app::kRequestCompleted;
@@ -466,7 +469,8 @@ void UpdateMacroWindow::SaveChange() {
         return;
       }
     }
-    // Cancelled, or another process changed the record: the buffer is shown as it now stands.
+    // Cancelled, or another process changed the record: the buffer is shown as it now stands
+    // (the user's version then is on the clipboard).
     Display();
     name_->setFocus();
     return;

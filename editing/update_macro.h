@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editing/record_form.h"
+#include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "playback/expr/evaluator.h"
 #include "playback/parms_in/parms_in_model.h"
@@ -34,6 +35,7 @@ struct UpdateMacroServices {
   store::Session& session;
   msgbox::MessageBox& messageBox;  // the link errors' own boxes
   expr::Evaluator& evaluator;      // the preview of "Test" and the names the form adds to it
+  clipboard::Clipboard& clipboard;  // keeps the user's version when another station's change wins
   // "Test": the parameter prompt for the fields, modal over the form; true for OK.
   std::function<bool(const playback::ParmsInFields&, const playback::ExpandFn&, QWidget* parent)> parmsIn;
   // The key-code picker on a right click in the stroke text: the picked key's name, if any.

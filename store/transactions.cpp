@@ -79,7 +79,7 @@ int DeleteWithLinks(Session& s, const Parent& p) {
   return 0;
 }
 
-int SaveChange(Session& s, const Parent& p) {
+int SaveChange(Session& s, const Parent& p, const KeepMine& keepMine) {
   LinkFileHeld links(s);
   if (!links.held()) return 1;
   if (s.store.BeginTransaction(kLockSeconds, {p.file, File::MacroKind}) != kNoError)
@@ -88,7 +88,7 @@ int SaveChange(Session& s, const Parent& p) {
   if (s.store.PutRecord(p.file) == kNoError && s.store.Commit() == kNoError) return 0;
   s.warnings.SaveErrorState();
   if (s.warnings.Saved().code == kRecordChanged) {
-    s.warnings.StandardWarning(15, "Record Changed by Another Station");
+    s.warnings.StandardWarning(15, "Record Changed by Another Station", keepMine ? keepMine() : std::string());
     s.store.WatchForChanges(p.file);
     s.store.ReadAtPosition(p.idKey, position);
     return 2;
@@ -136,8 +136,8 @@ int DeleteLinksOfKind(Session& s) {
 }
 
 int DeleteMacroWithLinks(Session& s) { return DeleteWithLinks(s, kMacro); }
-int SaveMacroChange(Session& s) { return SaveChange(s, kMacro); }
+int SaveMacroChange(Session& s, const KeepMine& keepMine) { return SaveChange(s, kMacro, keepMine); }
 int DeleteKindWithLinks(Session& s) { return DeleteWithLinks(s, kKind); }
-int SaveKindChange(Session& s) { return SaveChange(s, kKind); }
+int SaveKindChange(Session& s, const KeepMine& keepMine) { return SaveChange(s, kKind, keepMine); }
 
 }  // namespace kwimp::store

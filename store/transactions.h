@@ -2,16 +2,23 @@
 // Deletes and rewrites of macros and kinds as transactions over the parent file and the link
 // file: all of their changes last or none do. Results: 0 done, 1 failed (warning shown, nothing
 // changed), 2 (saves only) another process had changed the record: the buffer now holds it.
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "store/file_use.h"
 
 namespace kwimp::store {
 
+// Runs when a save finds the record changed by another process, while the buffer still holds
+// the caller's version (the stored one replaces it next); the line it returns is added to the
+// message.
+using KeepMine = std::function<std::string()>;
+
 int DeleteMacroWithLinks(Session& session);
-int SaveMacroChange(Session& session);
+int SaveMacroChange(Session& session, const KeepMine& keepMine = {});
 int DeleteKindWithLinks(Session& session);
-int SaveKindChange(Session& session);
+int SaveKindChange(Session& session, const KeepMine& keepMine = {});
 
 // Helpers of the deletes, inside their transaction: 0 or 1.
 int DeleteLinksOfMacro(Session& session);

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "editing/kinds/kind_placeholder.h"
 #include "editing/kinds/link_marks.h"
+#include "editing/record_form_kept.h"
 #include "store/errors.h"
 #include "store/numbering.h"
 #include "store/transactions.h"
@@ -24,9 +25,14 @@ auto Fields(const store::KindRecord& k) {
 
 }  // namespace
 
-KindFormModel::KindFormModel(store::Session& session, msgbox::MessageBox& box, int request,
-                             std::function<void(bool)> busy)
-    : s_(session), box_(box), request_(request), busy_(std::move(busy)), response_(app::kRequestCancelled) {}
+KindFormModel::KindFormModel(store::Session& session, msgbox::MessageBox& box, clipboard::Clipboard& clipboard,
+                             int request, std::function<void(bool)> busy)
+    : s_(session),
+      box_(box),
+      clipboard_(clipboard),
+      request_(request),
+      busy_(std::move(busy)),
+      response_(app::kRequestCancelled) {}
 
 KindFormModel::~KindFormModel() { Close(); }
 
@@ -153,12 +159,15 @@ KindFormOk KindFormModel::SaveInsert() {
 
 KindFormOk KindFormModel::SaveChange() {
   for (;;) {
-    const int result = Unchanged() ? 0 : Busy([this] { return store::SaveKindChange(s_); });
+    const int result = Unchanged() ? 0 : Busy([this] {
+      return store::SaveKindChange(s_, [this] { return KeepOnClipboard(clipboard_, Kind()); });
+    });
     if (result == 0) {
       response_ = app::kRequestCompleted;
       return KindFormOk::kClose;
     }
-    // Another station changed the kind: the buffer holds the stored values for the user to see.
+    // Another station changed the kind: the buffer holds the stored values for the user to see,
+    // the clipboard the user's own.
     if (result == 2) return KindFormOk::kStayOpen;
     const int answer = s_.warnings.StandardWarning(16);
     if (answer == msgbox::kYes) continue;

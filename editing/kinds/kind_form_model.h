@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/kinds/located_list.h"
+#include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "store/file_use.h"
 
@@ -25,7 +26,8 @@ enum class KindFormOk { kClose, kStayOpen };
 class KindFormModel {
  public:
   // `busy` shows (true) and hides (false) the busy cursor around the transactions.
-  KindFormModel(store::Session& session, msgbox::MessageBox& box, int request,
+  // `clipboard` keeps the user's version when another station's change wins.
+  KindFormModel(store::Session& session, msgbox::MessageBox& box, clipboard::Clipboard& clipboard, int request,
                 std::function<void(bool)> busy = {});
   ~KindFormModel();
   KindFormModel(const KindFormModel&) = delete;
@@ -66,6 +68,7 @@ class KindFormModel {
 
   store::Session& s_;
   msgbox::MessageBox& box_;
+  clipboard::Clipboard& clipboard_;
   int request_;
   std::function<void(bool)> busy_;
   int response_;

@@ -50,7 +50,7 @@ KindForm KindFormOnScreen(KindFormServices services, QWidget* parent) {
 }
 
 UpdateKind::UpdateKind(KindFormServices services, int request, QWidget* parent)
-    : QDialog(parent), model_(services.session, services.box, request, ShowBusy) {
+    : QDialog(parent), model_(services.session, services.box, services.clipboard, request, ShowBusy) {
   setObjectName("UPDATEKIND$QUICKWINDOW");
   setWindowTitle(tr("Update the Kind File"));
   frame_ = new app::WindowFrame(this, "UpdateKind");

@@ -23,6 +23,7 @@
 
 #include "editing/parms_in.h"
 #include "editing/update_macro.h"
+#include "platform/fake/memory_clipboard.h"
 #include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
 #include "store/errors.h"
@@ -127,7 +128,7 @@ class MacroForm : public ::testing::Test {
   }
 
   UpdateMacroServices Services() {
-    return {session, watched, evaluator, AskParameters,
+    return {session, watched, evaluator, clipboard, AskParameters,
             [this](QWidget*) { return pickedKey; }};
   }
 
@@ -169,6 +170,7 @@ class MacroForm : public ::testing::Test {
   fake::ScriptedMessageBox box;
   WatchedBox watched{box};
   expr::Evaluator evaluator;
+  fake::MemoryClipboard clipboard;
   store::Session session{store, watched, [](int) {}};
   std::optional<std::string> pickedKey;
   bool shown = false;

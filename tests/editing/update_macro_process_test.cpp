@@ -105,9 +105,13 @@ TEST_F(MacroForm, ChangeConflictingWithAnotherProcessShowsTheStoredValues) {
     QTest::keyClicks(form.DescText(), "mine");
     ASSERT_EQ(DescribeInAnotherProcess(dir, "Code/LOOP", "theirs"), 0);
     form.OkButton()->click();
-    EXPECT_EQ(Texts(), std::vector<std::string>{"This record was changed by another station."});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"This record was changed by another station.|Your version is on "
+                                                "the clipboard; the form now shows the stored one."});
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.DescText()->toPlainText(), "theirs");
+    // The user's version, to take back from.
+    EXPECT_NE(clipboard.text.find("name = Code/LOOP\n"), std::string::npos) << clipboard.text;
+    EXPECT_NE(clipboard.text.find("description <<<\nmine\n>>>"), std::string::npos) << clipboard.text;
     EXPECT_EQ(form.focusWidget(), form.NameField());
     form.CancelButton()->click();
   });

@@ -36,9 +36,13 @@ TEST_F(KindFormTest, AChangeByAnotherProcessIsShownAndTheSecondOkSaves) {
   EXPECT_EQ(form->Ok(), KindFormOk::kStayOpen);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].caption, "Update Operation Error");
-  EXPECT_EQ(box.shown[0].text, "This record was changed by another station.");
+  EXPECT_EQ(box.shown[0].text,
+            "This record was changed by another station.|Your version is on the clipboard; the form now shows the "
+            "stored one.");
   EXPECT_EQ(store.Kind().desc, "Includes (other station)");  // the stored values, for the user to see
   EXPECT_EQ(store.Kind().extension, "INC");
+  EXPECT_NE(clipboard.text.find("extension = INX\n"), std::string::npos) << clipboard.text;
+  EXPECT_NE(clipboard.text.find("description = Include File\n"), std::string::npos) << clipboard.text;
   store.Kind().extension = "INX";
   EXPECT_EQ(form->Ok(), KindFormOk::kClose);
   form->Close();

@@ -12,6 +12,7 @@
 #include "editing/kinds/browse_kinds.h"
 #include "editing/kinds/update_kind.h"
 #include "kinds_fixture.h"
+#include "platform/fake/memory_clipboard.h"
 #include "platform/profile.h"
 #include "tests/support/whole_columns.h"
 
@@ -44,7 +45,8 @@ class KindsWindowTest : public KindsTest {
     QTreeWidget* list = browse.List();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
   }
-  KindFormServices services{session, box};
+  fake::MemoryClipboard clipboard;
+  KindFormServices services{session, box, clipboard};
 };
 
 // A blank kind left in the library does not get in the way of a new one.
