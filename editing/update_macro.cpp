@@ -16,6 +16,7 @@
 
 #include "app/qt_text.h"
 #include "app/window_frame.h"
+#include "editing/kinds/kind_placeholder.h"
 #include "editing/kinds/link_marks.h"
 #include "editing/record_form_kept.h"
 #include "editing/update_macro_names.h"
@@ -374,7 +375,7 @@ void UpdateMacroWindow::ShowKinds() {
   const QSignalBlocker quiet(kinds_);
   kinds_->clear();
   for (const KindRow& row : rows_) {
-    auto* item = new QTreeWidgetItem(kinds_, {QString::fromStdString(row.desc)});
+    auto* item = new QTreeWidgetItem(kinds_, {QString::fromStdString(ShownDescription(row.desc))});
     item->setCheckState(0, row.marked ? Qt::Checked : Qt::Unchecked);
     // Ticked by the form itself (a click on the row, or Space), not by the view.
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

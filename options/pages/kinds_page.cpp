@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/settings.h"
+#include "editing/kinds/kind_placeholder.h"
 #include "editing/kinds/tree_rows.h"
 #include "platform/text.h"
 
@@ -97,7 +98,7 @@ bool KindsPage::Fill() {
     return true;
   }
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    auto* item = new QTreeWidgetItem(list_, {Shown(rows_[i].desc), Shown(rows_[i].extension)});
+    auto* item = new QTreeWidgetItem(list_, {Shown(editing::ShownDescription(rows_[i].desc)), Shown(rows_[i].extension)});
     item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
     for (int c = 0; c < 2; ++c) {
       item->setData(c, kDisabledRole, rows_[i].disabled);

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "editing/kinds/kind_placeholder.h"
 #include "options/ide_hooks.h"
 #include "options/pages/general_page.h"
 #include "options/pages/kinds_page.h"
@@ -177,10 +178,15 @@ TEST_F(Options, TheKindsListIsSortedAndGreysDisabledKindsAlsoWhenSelected) {
 TEST_F(Options, TheKindsListShowsWholeDescriptionsBesideTheExtensions) {
   store.OpenFile(File::Kind);
   AddKind(4, "DEF", "Definition Embed Points of the Procedure", 0);
+  store::KindRecord leftOver;  // by an insert form that never closed
+  leftOver.id = 5;
+  editing::StampPlaceholder(leftOver);
+  AddKind(5, leftOver.extension.c_str(), leftOver.desc.c_str(), 0);
   store.CloseFile(File::Kind);
   auto w = OpenWindow();
   w->Tabs()->setCurrentWidget(w->Kinds());
   kwimp::testing::ExpectWholeColumns(w->Kinds()->List());
+  EXPECT_EQ(Rows(w->Kinds()->List()).back(), "(unsaved new kind 5)");
 }
 
 TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
