@@ -245,6 +245,7 @@ bool UpdateMacroWindow::NumberNewMacro() {
     case store::Numbering::kStored:
       m.id = id;
       stored_ = true;
+      store::DeleteLinksOfNewRecord(s_.session, File::Macro);
       return true;
     case store::Numbering::kGaveUp:
       return false;

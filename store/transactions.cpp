@@ -106,6 +106,18 @@ LinkWrite FailedLink(Store& st, LinkStep step, File file) {
 
 }  // namespace
 
+int DeleteLinksOfNewRecord(Session& s, File file) {
+  const Parent& p = file == File::Macro ? kMacro : kKind;
+  LinkFileHeld links(s);
+  if (!links.held()) return 1;
+  if (s.store.BeginTransaction(kLockSeconds, {File::MacroKind}) != kNoError) return Failed(s, 34, "Delete", "MacroKind");
+  if (p.deleteLinks(s) != 0) {
+    if (s.store.InTransaction()) s.store.Rollback();
+    return 1;
+  }
+  return s.store.Commit() == kNoError ? 0 : Failed(s, 17, "MacroKind");
+}
+
 LinkWrite WriteLink(Session& s, bool linked, std::string_view kindPosition, std::string_view macroPosition) {
   Store& st = s.store;
   const LinkStep failing = linked ? LinkStep::kAdd : LinkStep::kDelete;

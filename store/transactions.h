@@ -24,6 +24,11 @@ int SaveKindChange(Session& session, const KeepMine& keepMine = {});
 int DeleteLinksOfMacro(Session& session);
 int DeleteLinksOfKind(Session& session);
 
+// A record just numbered has no links yet: links of its identifier that are there all the same
+// were left (by an earlier version, or a crash) and go, in a transaction over the link file. The
+// record is in the buffer of `file` (File::Macro or File::Kind). 0 or 1 (warning shown).
+int DeleteLinksOfNewRecord(Session& session, File file);
+
 // One link mark written the moment it changes: the link of the Kind and Macro buffers'
 // identifiers added or removed in a transaction over the link file. A link is added only while
 // both records are stored at the given positions, so none is left for a record another process

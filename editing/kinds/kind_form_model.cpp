@@ -67,6 +67,7 @@ KindFormStep KindFormModel::InsertAtOpening() {
     return KindFormStep::kClosed;
   }
   inserted_ = true;
+  store::DeleteLinksOfNewRecord(s_, File::Kind);
   const std::int32_t id = Kind().id;
   Kind() = prepared;
   Kind().id = id;

@@ -83,6 +83,20 @@ TEST_F(MacroForm, AnInsertStoresAPlaceholderNameSoNoPrefilledOrLeftOverNameBlock
   EXPECT_EQ(Macros().count(4), 0u);
 }
 
+// A link left for the next identifier (by an earlier version, or a crash) ticks nothing in the
+// new macro and goes.
+TEST_F(MacroForm, ANewMacroStartsWithoutTheLinksLeftForItsIdentifier) {
+  store.MacroKind() = {2, 3};
+  ASSERT_EQ(store.AddRecord(File::MacroKind), store::kNoError);
+  Prefill("");
+  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+    EXPECT_EQ(store.Macro().id, 3);
+    EXPECT_FALSE(Ticked(form, 1));
+    EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
+    form.CancelButton()->click();
+  });
+}
+
 // A name the tree could not show as a row of its own is refused, with the caret put back in it.
 TEST_F(MacroForm, OkRefusesANameTheTreeCannotShow) {
   const std::string blank = "The macro needs a name.";
