@@ -238,7 +238,8 @@ bool UpdateMacroWindow::Opening() {
 bool UpdateMacroWindow::NumberNewMacro() {
   store::MacroRecord& m = s_.session.store.Macro();
   const store::MacroRecord prepared = m;
-  const store::Numbering numbering = store::NumberNewRecord(s_.session, File::Macro, [&m] { m.name = PlaceholderName(m.id); });
+  const store::Numbering numbering =
+      store::NumberNewRecord(s_.session, File::Macro, [&m] { m.name = PlaceholderName(m.id); });
   const std::int32_t id = m.id;
   m = prepared;
   switch (numbering) {
@@ -355,7 +356,7 @@ void UpdateMacroWindow::FillKinds() {
       const bool linked = st.GetByKey(Key::MacroKindKey) == store::kNoError;
       if (linked && target.empty()) target = desc;
       if (!linked && text::Equal(target, desc)) target.clear();
-      rows_.push_back({desc, linked, kind.id, view.Position()});
+      rows_.push_back({desc, linked, view.Position()});
     }
   }
   if (rows_.empty()) {
@@ -454,9 +455,8 @@ void UpdateMacroWindow::SaveChange() {
     response_ = app::kRequestCancelled;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool changed = !(s_.session.store.Macro() == snapshot_);
-    const int result =
-        changed ? store::SaveMacroChange(s_.session, [this] { return KeepOnClipboard(s_.clipboard, s_.session.store.Macro()); })
-                : 0;
+    const auto keepMine = [this] { return KeepOnClipboard(s_.clipboard, s_.session.store.Macro()); };
+    const int result = changed ? store::SaveMacroChange(s_.session, keepMine) : 0;
     QApplication::restoreOverrideCursor();
     if (result == 0) {
       response_ = app::kRequestCompleted;
@@ -510,10 +510,12 @@ bool UpdateMacroWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == kinds_ && event->type() == QEvent::FocusIn) ReadKindOfRow(CurrentKindRow());
-  if (watched == kinds_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
-      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-    ToggleMark(CurrentKindRow());
-    return true;
+  if (watched == kinds_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+      ToggleMark(CurrentKindRow());
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -83,7 +83,6 @@ class UpdateMacroWindow final : public QDialog {
   struct KindRow {
     std::string desc;
     bool marked = false;
-    std::int32_t kindId = 0;
     std::string position;
   };
 

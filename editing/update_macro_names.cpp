@@ -37,7 +37,8 @@ std::string NameProblem(std::string_view name) {
   if (name.front() == '/') return "A macro's name cannot begin with \"/\".";
   if (name.back() == '/') return "A macro's name cannot end with \"/\".";
   if (HasEmptyBranch(name)) return "A macro's name cannot hold an empty branch (\"//\").";
-  if (LooksLikePlaceholder(name)) return "Names like \"" + text::Lower(name) + "\" are kept for new macros not yet saved.";
+  if (LooksLikePlaceholder(name))
+    return "Names like \"" + text::Lower(name) + "\" are kept for new macros not yet saved.";
   return {};
 }
 

@@ -110,7 +110,8 @@ int DeleteLinksOfNewRecord(Session& s, File file) {
   const Parent& p = file == File::Macro ? kMacro : kKind;
   LinkFileHeld links(s);
   if (!links.held()) return 1;
-  if (s.store.BeginTransaction(kLockSeconds, {File::MacroKind}) != kNoError) return Failed(s, 34, "Delete", "MacroKind");
+  if (s.store.BeginTransaction(kLockSeconds, {File::MacroKind}) != kNoError)
+    return Failed(s, 34, "Delete", "MacroKind");
   if (p.deleteLinks(s) != 0) {
     if (s.store.InTransaction()) s.store.Rollback();
     return 1;

@@ -98,7 +98,8 @@ bool KindsPage::Fill() {
     return true;
   }
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    auto* item = new QTreeWidgetItem(list_, {Shown(editing::ShownDescription(rows_[i].desc)), Shown(rows_[i].extension)});
+    const QString desc = Shown(editing::ShownDescription(rows_[i].desc));
+    auto* item = new QTreeWidgetItem(list_, {desc, Shown(rows_[i].extension)});
     item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
     for (int c = 0; c < 2; ++c) {
       item->setData(c, kDisabledRole, rows_[i].disabled);

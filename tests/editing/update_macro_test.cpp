@@ -142,7 +142,8 @@ TEST_F(MacroForm, OkRefusesANameTheTreeCannotShow) {
 // as two, and what the editor shows is what is stored.
 TEST_F(MacroForm, TheTextsHoldNoMoreThanTheRecordAndShowTheCount) {
   std::string pasted;  // 45 lines of 47 characters: 2,203 in the record
-  for (int line = 0; line < 45; ++line) pasted += (line ? "\n" : "") + std::string(45, 'a' + line % 26) + std::to_string(line % 10) + ".";
+  for (int line = 0; line < 45; ++line)
+    pasted += (line ? "\n" : "") + std::string(45, 'a' + line % 26) + std::to_string(line % 10) + ".";
   Select("Code/LOOP");
   Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
     EXPECT_EQ(form.StrokeCount()->text().toStdString(), "9 of 2000 characters");  // "LOOP", a line end, "END"

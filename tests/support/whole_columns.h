@@ -15,7 +15,8 @@ inline void ExpectWholeColumns(const QTreeView* list) {
   for (int c = 0; c < list->model()->columnCount(); ++c) {
     const QString title = list->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "header " << title.toStdString();
-    EXPECT_GE(header->sectionSize(c), static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(c)) << "values of " << title.toStdString();
+    const int values = static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(c);  // protected in QTreeView
+    EXPECT_GE(header->sectionSize(c), values) << "values of " << title.toStdString();
     EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), list->viewport()->width())
         << title.toStdString() << " runs past the list's edge";
   }
