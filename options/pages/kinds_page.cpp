@@ -110,6 +110,8 @@ bool KindsPage::Fill() {
   list_->setMinimumWidth(WholeColumnsWidth(list_));
   if (!text::TrimRight(remembered_).empty())
     if (const auto row = RowWithDescription(rows_, remembered_)) list_->setCurrentItem(list_->topLevelItem(int(*row)));
+  // The row shown selected is the chosen one: Change and Delete act on it.
+  ChooseSelectedRow();
   return true;
 }
 

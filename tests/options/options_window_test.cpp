@@ -210,6 +210,7 @@ TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
   EXPECT_EQ(calls[0].desc, "");
   EXPECT_EQ(Rows(k->List()), (QStringList{"Clarion Source", "Include", "Template", "Text"}));
   EXPECT_EQ(Selected(k->List()), "Template");
+  EXPECT_TRUE(k->ChangeButton()->isEnabled());  // the row shown selected is the chosen one
 
   // Change reads the chosen kind; a changed description leaves no row selected.
   onForm = [this](int, store::KindRecord& kind) {
@@ -232,6 +233,7 @@ TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
   EXPECT_EQ(calls[2].request, app::kDeleteRecord);
   EXPECT_EQ(calls[2].desc, "Include");
   EXPECT_EQ(Selected(k->List()), "Include");
+  EXPECT_TRUE(k->DeleteButton()->isEnabled());
 }
 
 TEST_F(Options, HookBoxesFollowTheFilesAndLockWhileAnIdeRuns) {
