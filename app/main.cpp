@@ -50,7 +50,7 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
   seams.onSessionEnd = [&desktop](std::function<void()> onEnd) { desktop.OnSessionEnd(std::move(onEnd)); };
   seams.updateMacro = [&](QWidget* parent) {
     const auto pickKeycode = [&session](QWidget* form) { return editing::GetKeycode(session, form); };
-    editing::RunUpdateMacro({session, box, evaluator, editing::AskParameters, pickKeycode}, parent);
+    editing::RunUpdateMacro({session, box, evaluator, clipboard, editing::AskParameters, pickKeycode}, parent);
   };
   mainwin::MainServices services{session, evaluator, desktop.Windows(), desktop.Keys(), clipboard,
                                  desktop.Sounds(), box, keys,
@@ -60,10 +60,10 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
     editing::ImportKeyCodes(session, wait);
   };
   // Over the palette, the window its button is on.
-  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box}, app::FrontWindow()); };
+  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box, clipboard}, app::FrontWindow()); };
   // The kind form over the Options window, the window its buttons are on.
   const auto updateKind = [&](int request, store::KindRecord& kind) {
-    const auto answer = editing::RunUpdateKind({session, box}, {request, kind}, app::FrontWindow());
+    const auto answer = editing::RunUpdateKind({session, box, clipboard}, {request, kind}, app::FrontWindow());
     kind = answer.record;
     return answer.response;
   };

@@ -4,18 +4,24 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/profile_writes.h"
 #include "app/qt_text.h"
 #include "app/window_frame.h"
+#include "editing/kinds/kind_placeholder.h"
+#include "editing/kinds/link_marks.h"
+#include "editing/record_form_kept.h"
+#include "editing/update_macro_names.h"
+#include "editing/update_macro_text_limit.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "playback/stroke/expand_braces.h"
@@ -61,14 +67,21 @@ void Show(QPlainTextEdit* box, const std::string& value) {
   }
 }
 
-QPlainTextEdit* TextOnPage(QTabWidget* sheet, const QString& tab, const QString& objectName) {
+// A page of the sheet with a text box that holds no more than the record's field, and the count
+// of what it holds under it.
+QPlainTextEdit* TextOnPage(QTabWidget* sheet, const QString& tab, const QString& objectName, QLabel*& count) {
   auto* page = new QWidget(sheet);
   auto* box = new QPlainTextEdit(page);
   box->setObjectName(objectName);
   box->setFont(QFont("Courier New"));
+  count = new QLabel(page);
+  count->setAlignment(Qt::AlignRight);
+  LimitToRecordWidth(box, count, kTextWidth);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(1);
   layout->addWidget(box);
+  layout->addWidget(count);
   sheet->addTab(page, tab);
   return box;
 }
@@ -124,15 +137,20 @@ void UpdateMacroWindow::Build() {
   test_ = button(tr("Test"), kWidth - (kButtonWidth + 4));
   sheet_ = new QTabWidget(this);
   frame_->Place(sheet_, 4, kSheetTop, kWidth - 8, kSheetHeight);
-  desc_ = TextOnPage(sheet_, tr("Desc"), "desc");
-  strokes_ = TextOnPage(sheet_, tr("&Strokes"), "strokes");
+  desc_ = TextOnPage(sheet_, tr("Desc"), "desc", descCount_);
+  strokes_ = TextOnPage(sheet_, tr("&Strokes"), "strokes", strokeCount_);
   strokes_->setToolTip(tr("Right click to insert a keycode"));
   strokes_->setContextMenuPolicy(Qt::NoContextMenu);
   strokes_->viewport()->installEventFilter(this);
   auto* kindPage = new QWidget(sheet_);
-  kinds_ = new QListWidget(kindPage);
-  kinds_->setSelectionMode(QAbstractItemView::MultiSelection);
-  kinds_->setToolTip(tr("Desc"));
+  // The tick is the link; the selection only says which row the keyboard is on, so typing a
+  // letter or Ctrl+A moves or selects without linking anything.
+  kinds_ = new QTreeWidget(kindPage);
+  kinds_->setColumnCount(1);
+  kinds_->setHeaderLabels({tr("Desc")});
+  kinds_->setRootIsDecorated(false);
+  kinds_->setUniformRowHeights(true);
+  kinds_->setSelectionMode(QAbstractItemView::SingleSelection);
   kinds_->installEventFilter(this);
   auto* kindLayout = new QVBoxLayout(kindPage);
   kindLayout->setContentsMargins(2, 2, 2, 2);
@@ -178,11 +196,11 @@ void UpdateMacroWindow::BindFields() {
   });
   connect(test_, &QPushButton::clicked, this, &UpdateMacroWindow::RunTest);
   connect(sheet_, &QTabWidget::currentChanged, this, [this] { Display(); });
-  connect(kinds_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this](const QItemSelection& selected, const QItemSelection& deselected) {
-            for (const QModelIndex& i : selected.indexes()) MarkChanged(i.row(), true);
-            for (const QModelIndex& i : deselected.indexes()) MarkChanged(i.row(), false);
-          });
+  connect(kinds_, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { ToggleMark(kinds_->indexOfTopLevelItem(item)); });
+  connect(kinds_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item) ReadKindOfRow(kinds_->indexOfTopLevelItem(item));
+  });
 }
 
 int UpdateMacroWindow::Run() {
@@ -207,18 +225,29 @@ bool UpdateMacroWindow::Opening() {
     boundNames_.push_back(name);
   }
   snapshot_ = s_.session.store.Macro();
-  if (request_ == app::kInsertRecord) return NumberNewMacro();
   if (request_ == app::kDeleteRecord) {
     DeleteWithRetries();
     return false;
   }
-  return true;
+  const bool show = request_ == app::kInsertRecord ? NumberNewMacro() : true;
+  macroPosition_ = s_.session.store.PositionOf(File::Macro);
+  return show;
 }
 
+// The stored macro carries a placeholder name (see update_macro_names.h); the form goes on
+// showing what the caller prepared, which OK stores over it.
 bool UpdateMacroWindow::NumberNewMacro() {
-  switch (store::NumberNewRecord(s_.session, File::Macro)) {
+  store::MacroRecord& m = s_.session.store.Macro();
+  const store::MacroRecord prepared = m;
+  const store::Numbering numbering =
+      store::NumberNewRecord(s_.session, File::Macro, [&m] { m.name = PlaceholderName(m.id); });
+  const std::int32_t id = m.id;
+  m = prepared;
+  switch (numbering) {
     case store::Numbering::kStored:
+      m.id = id;
       stored_ = true;
+      store::DeleteLinksOfNewRecord(s_.session, File::Macro);
       return true;
     case store::Numbering::kGaveUp:
       return false;
@@ -306,10 +335,9 @@ void UpdateMacroWindow::RefreshTest() {
 void UpdateMacroWindow::FillKinds() {
   store::Store& st = s_.session.store;
   std::string target(text::TrimRight(st.Kind().desc));
-  const QSignalBlocker quiet(kinds_->selectionModel());
-  kinds_->clearSelection();
-  kinds_->clear();
+  kindsStale_ = false;
   rows_.clear();
+  selectedRow_ = -1;
   store::ListView view(st, Key::KndDescKey);
   if (view.Open() != store::kNoError) {
     s_.session.warnings.StandardWarning(36);
@@ -320,6 +348,7 @@ void UpdateMacroWindow::FillKinds() {
       if (code != store::kNoError) {
         s_.session.warnings.StandardWarning(35, "Kind");
         closeAtOnce_ = true;
+        ShowKinds();
         return;
       }
       const store::KindRecord& kind = st.Kind();
@@ -328,64 +357,71 @@ void UpdateMacroWindow::FillKinds() {
       const bool linked = st.GetByKey(Key::MacroKindKey) == store::kNoError;
       if (linked && target.empty()) target = desc;
       if (!linked && text::Equal(target, desc)) target.clear();
-      rows_.push_back({desc, linked, kind.id, view.Position()});
-      auto* item = new QListWidgetItem(QString::fromStdString(desc), kinds_);
-      item->setSelected(linked);
+      rows_.push_back({desc, linked, view.Position()});
     }
   }
   if (rows_.empty()) {
     st.Kind().desc.clear();
-    return;
-  }
-  st.Kind().desc = target;
-  if (target.empty()) return;
-  for (std::size_t r = 0; r < rows_.size(); ++r) {
-    if (text::Equal(rows_[r].desc, target)) {
-      kinds_->selectionModel()->setCurrentIndex(kinds_->model()->index(static_cast<int>(r), 0),
-                                                QItemSelectionModel::NoUpdate);
-      return;
+  } else {
+    st.Kind().desc = target;
+    for (std::size_t r = 0; r < rows_.size() && !target.empty(); ++r) {
+      if (text::Equal(rows_[r].desc, target)) {
+        selectedRow_ = static_cast<int>(r);
+        break;
+      }
     }
   }
+  ShowKinds();
 }
 
-void UpdateMacroWindow::ReadKindOfRow(int row) {
-  store::Store& st = s_.session.store;
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-  if (st.ReadAtPosition(File::Kind, rows_[row].position) != store::kNoError) s_.session.warnings.Stop(st.Error());
-}
-
-void UpdateMacroWindow::MarkChanged(int row, bool marked) {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-  store::Store& st = s_.session.store;
-  rows_[row].marked = marked;
-  ReadKindOfRow(row);
-  st.MacroKind() = {st.Kind().id, st.Macro().id};
-  if (marked) {
-    if (st.AddRecord(File::MacroKind) != store::kNoError) ReportLinkError("Marking Add Error ");
-  } else if (st.GetByKey(Key::MacroKindKey) != store::kNoError) {
-    ReportLinkError("Unmarking Not Found Error ");
-  } else if (st.DeleteRecord(File::MacroKind) != store::kNoError) {
-    ReportLinkError("Unmarking Delete Error ");
+void UpdateMacroWindow::ShowKinds() {
+  const QSignalBlocker quiet(kinds_);
+  kinds_->clear();
+  for (const KindRow& row : rows_) {
+    auto* item = new QTreeWidgetItem(kinds_, {QString::fromStdString(ShownDescription(row.desc))});
+    item->setCheckState(0, row.marked ? Qt::Checked : Qt::Unchecked);
+    // Ticked by the form itself (a click on the row, or Space), not by the view.
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   }
+  if (selectedRow_ >= 0) kinds_->setCurrentItem(kinds_->topLevelItem(selectedRow_));
+}
+
+bool UpdateMacroWindow::ReadKindOfRow(int row) {
+  store::Store& st = s_.session.store;
+  if (kindsStale_ || row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  if (st.ReadAtPosition(File::Kind, rows_[row].position) == store::kNoError) return true;
+  // The row's kind is gone (another process deleted it): one box, then the list is read again
+  // without it once the event that led here is done with; until then the rows are not read.
+  kindsStale_ = true;
+  s_.session.warnings.Stop(st.Error());
+  QMetaObject::invokeMethod(this, &UpdateMacroWindow::FillKinds, Qt::QueuedConnection);
+  return false;
+}
+
+int UpdateMacroWindow::CurrentKindRow() const { return kinds_->indexOfTopLevelItem(kinds_->currentItem()); }
+
+void UpdateMacroWindow::ToggleMark(int row) {
+  if (!ReadKindOfRow(row)) return;
+  rows_[row].marked = WriteLinkMark(s_.session, s_.messageBox, !rows_[row].marked, rows_[row].position, macroPosition_);
+  kinds_->topLevelItem(row)->setCheckState(0, rows_[row].marked ? Qt::Checked : Qt::Unchecked);
   ReadKindOfRow(row);
 }
 
-void UpdateMacroWindow::ReportLinkError(const char* title) {
-  store::Store& st = s_.session.store;
-  const auto trimmed = [](const std::string& t) { return std::string(text::TrimRight(t)); };
-  msgbox::Request error;
-  error.text = title + std::to_string(st.ErrorCode()) + ": " + trimmed(st.Error()) + " /" +
-               trimmed(st.FileName(File::MacroKind)) + " /" + std::to_string(st.OwnErrorCode()) + " - " +
-               trimmed(st.OwnError());
-  error.caption = "Error";
-  error.icon = msgbox::Icon::kError;
-  s_.messageBox.Show(error);
-  msgbox::Request ids;
-  ids.text = "Kind id:" + std::to_string(st.Kind().id) + "  Macro Id:" + std::to_string(st.Macro().id);
-  s_.messageBox.Show(ids);
+// Only a record that is about to be written is held to the naming rules.
+bool UpdateMacroWindow::NameRefused() {
+  const store::MacroRecord& m = s_.session.store.Macro();
+  if (request_ != app::kInsertRecord && m == snapshot_) return false;
+  const std::string problem = NameProblem(m.name);
+  if (problem.empty()) return false;
+  s_.messageBox.Show({problem, "Invalid Name", msgbox::Icon::kExclamation, msgbox::kOk, msgbox::kOk});
+  name_->setFocus();
+  name_->deselect();
+  name_->end(false);
+  return true;
 }
 
 void UpdateMacroWindow::Ok() {
+  if (NameRefused()) return;
   if (request_ == app::kInsertRecord) {
     SaveInsert();
   } else {
@@ -420,7 +456,8 @@ void UpdateMacroWindow::SaveChange() {
     response_ = app::kRequestCancelled;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool changed = !(s_.session.store.Macro() == snapshot_);
-    const int result = changed ? store::SaveMacroChange(s_.session) : 0;
+    const auto keepMine = [this] { return KeepOnClipboard(s_.clipboard, s_.session.store.Macro()); };
+    const int result = changed ? store::SaveMacroChange(s_.session, keepMine) : 0;
     QApplication::restoreOverrideCursor();
     if (result == 0) {
       response_ = app::kRequestCompleted;
@@ -435,7 +472,8 @@ void UpdateMacroWindow::SaveChange() {
         return;
       }
     }
-    // Cancelled, or another process changed the record: the buffer is shown as it now stands.
+    // Cancelled, or another process changed the record: the buffer is shown as it now stands
+    // (the user's version then is on the clipboard).
     Display();
     name_->setFocus();
     return;
@@ -472,7 +510,14 @@ bool UpdateMacroWindow::eventFilter(QObject* watched, QEvent* event) {
     PlaceNameCaret();
     return true;
   }
-  if (watched == kinds_ && event->type() == QEvent::FocusIn) ReadKindOfRow(kinds_->currentRow());
+  if (watched == kinds_ && event->type() == QEvent::FocusIn) ReadKindOfRow(CurrentKindRow());
+  if (watched == kinds_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+      ToggleMark(CurrentKindRow());
+      return true;
+    }
+  }
   return QDialog::eventFilter(watched, event);
 }
 
@@ -505,8 +550,12 @@ int UpdateMacroWindow::SelectedTabNumber() const {
 }
 
 void UpdateMacroWindow::Closing() {
-  if (request_ == app::kInsertRecord && stored_ && windowShown_ && response_ == app::kRequestCancelled)
+  if (request_ == app::kInsertRecord && stored_ && windowShown_ && response_ == app::kRequestCancelled) {
+    // The user's values stay in the buffer; the placeholder the delete reads back does not.
+    const store::MacroRecord edited = s_.session.store.Macro();
     store::DeleteMacroWithLinks(s_.session);
+    s_.session.store.Macro() = edited;
+  }
   if (filesOpened_) {
     for (File f : kFormFiles) s_.session.files.Give(f);
     filesOpened_ = false;

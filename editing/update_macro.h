@@ -11,17 +11,19 @@
 #include <vector>
 
 #include "editing/record_form.h"
+#include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "playback/expr/evaluator.h"
 #include "playback/parms_in/parms_in_model.h"
 #include "store/file_use.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
 
 namespace kwimp::app {
 class WindowFrame;
@@ -33,6 +35,7 @@ struct UpdateMacroServices {
   store::Session& session;
   msgbox::MessageBox& messageBox;  // the link errors' own boxes
   expr::Evaluator& evaluator;      // the preview of "Test" and the names the form adds to it
+  clipboard::Clipboard& clipboard;  // keeps the user's version when another station's change wins
   // "Test": the parameter prompt for the fields, modal over the form; true for OK.
   std::function<bool(const playback::ParmsInFields&, const playback::ExpandFn&, QWidget* parent)> parmsIn;
   // The key-code picker on a right click in the stroke text: the picked key's name, if any.
@@ -66,7 +69,9 @@ class UpdateMacroWindow final : public QDialog {
   QTabWidget* Sheet() const { return sheet_; }
   QPlainTextEdit* DescText() const { return desc_; }
   QPlainTextEdit* StrokeText() const { return strokes_; }
-  QListWidget* KindsList() const { return kinds_; }
+  QLabel* DescCount() const { return descCount_; }
+  QLabel* StrokeCount() const { return strokeCount_; }
+  QTreeWidget* KindsList() const { return kinds_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,7 +83,6 @@ class UpdateMacroWindow final : public QDialog {
   struct KindRow {
     std::string desc;
     bool marked = false;
-    std::int32_t kindId = 0;
     std::string position;
   };
 
@@ -93,9 +97,11 @@ class UpdateMacroWindow final : public QDialog {
   void Display();
   void RefreshTest();
   void FillKinds();
-  void MarkChanged(int row, bool marked);
-  void ReadKindOfRow(int row);
-  void ReportLinkError(const char* title);
+  void ShowKinds();
+  void ToggleMark(int row);
+  bool ReadKindOfRow(int row);
+  int CurrentKindRow() const;
+  bool NameRefused();
   void Ok();
   void SaveInsert();
   void SaveChange();
@@ -109,7 +115,10 @@ class UpdateMacroWindow final : public QDialog {
   UpdateMacroServices s_;
   int response_ = app::kRequestCancelled;
   store::MacroRecord snapshot_;
+  std::string macroPosition_;  // of the form's macro, which links are written for
   std::vector<KindRow> rows_;
+  int selectedRow_ = -1;  // the kinds row selected at filling
+  bool kindsStale_ = false;  // a row's kind was found gone; the list is about to be read again
   std::vector<std::string> boundNames_;
   bool filesOpened_ = false;
   bool windowShown_ = false;
@@ -128,7 +137,9 @@ class UpdateMacroWindow final : public QDialog {
   QTabWidget* sheet_ = nullptr;
   QPlainTextEdit* desc_ = nullptr;
   QPlainTextEdit* strokes_ = nullptr;
-  QListWidget* kinds_ = nullptr;
+  QLabel* descCount_ = nullptr;
+  QLabel* strokeCount_ = nullptr;
+  QTreeWidget* kinds_ = nullptr;
 };
 
 }  // namespace kwimp::editing

@@ -77,6 +77,9 @@ class Store {
   int ReadAtPosition(File file, std::string_view position);
   // Also sets the key's pass to go on after that record.
   int ReadAtPosition(Key key, std::string_view position);
+  // 0 while the record at `position` is stored, 35 when it is not; neither the buffer nor the
+  // current record changes, so a record being edited can be looked for.
+  int HasRecordAt(File file, std::string_view position);
   void WatchForChanges(File file);
   int BeginTransaction(int seconds, std::initializer_list<File> files);
   int Commit();

@@ -330,16 +330,35 @@ std::string Store::PositionOf(File file) const {
 
 std::string Store::PositionOf(Key key) const { return PositionOf(KeyOf(key).file); }
 
-int Store::ReadAtPosition(File file, std::string_view position) {
-  Impl& m = *impl_;
-  if (m.NeedOpen(file) != kNoError) return m.error;
+namespace {
+
+// The statement that selects the record at `position`, ready to step; null with the error set.
+sqlite3_stmt* SelectAt(Store::Impl& m, File file, std::string_view position) {
+  if (m.NeedOpen(file) != kNoError) return nullptr;
   const auto rid = ParsePosition(position);
-  if (!rid) return m.Fail(kRecordNotFound);
+  if (!rid) return m.Fail(kRecordNotFound), nullptr;
   int rc = SQLITE_OK;
   sqlite3_stmt* s = m.Prepared(m.Sql(file).byRid, rc);
-  if (!s) return m.FailSql(rc);
+  if (!s) return m.FailSql(rc), nullptr;
   sqlite3_bind_int64(s, 1, *rid);
-  return m.ReadRow(s, file);
+  return s;
+}
+
+}  // namespace
+
+int Store::ReadAtPosition(File file, std::string_view position) {
+  sqlite3_stmt* s = SelectAt(*impl_, file, position);
+  return s ? impl_->ReadRow(s, file) : impl_->error;
+}
+
+int Store::HasRecordAt(File file, std::string_view position) {
+  Impl& m = *impl_;
+  sqlite3_stmt* s = SelectAt(m, file, position);
+  if (!s) return m.error;
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc == SQLITE_ROW) return m.Ok();
+  return rc == SQLITE_DONE ? m.Fail(kRecordNotFound) : m.FailSql(rc);
 }
 
 int Store::ReadAtPosition(Key key, std::string_view position) {

@@ -1,5 +1,7 @@
 #include "store/transactions.h"
 
+#include <utility>
+
 #include "store/errors.h"
 
 namespace kwimp::store {
@@ -62,18 +64,22 @@ int DeleteWithLinks(Session& s, const Parent& p) {
   if (!links.held()) return 1;
   if (s.store.BeginTransaction(kLockSeconds, {p.file, File::MacroKind}) != kNoError)
     return Failed(s, 34, "Delete", p.label);
-  // Another process may have removed the record since it was read: then nothing else goes.
-  if (s.store.ReadAtPosition(p.idKey, position) != kNoError) return Failed(s, 35, p.label);
+  // Another process may have removed the record since it was read: then no other record goes,
+  // but while no record holds its identifier, links to it (written late, by a form that did not
+  // know) are left-overs and go.
+  const bool heldElsewhere = p.id(s.store) < 1 || s.store.IsDuplicate(p.idKey);
+  const bool stored = s.store.ReadAtPosition(p.idKey, position) == kNoError;
+  if (!stored && (s.store.ErrorCode() != kRecordNotFound || heldElsewhere)) return Failed(s, 35, p.label);
   if (p.deleteLinks(s) != 0) {
     if (s.store.InTransaction()) s.store.Rollback();
     return 1;
   }
-  if (s.store.DeleteRecord(p.file) != kNoError) return Failed(s, 17, p.label);
+  if (stored && s.store.DeleteRecord(p.file) != kNoError) return Failed(s, 17, p.label);
   if (s.store.Commit() != kNoError) return Failed(s, 17, p.label);
   return 0;
 }
 
-int SaveChange(Session& s, const Parent& p) {
+int SaveChange(Session& s, const Parent& p, const KeepMine& keepMine) {
   LinkFileHeld links(s);
   if (!links.held()) return 1;
   if (s.store.BeginTransaction(kLockSeconds, {p.file, File::MacroKind}) != kNoError)
@@ -82,7 +88,7 @@ int SaveChange(Session& s, const Parent& p) {
   if (s.store.PutRecord(p.file) == kNoError && s.store.Commit() == kNoError) return 0;
   s.warnings.SaveErrorState();
   if (s.warnings.Saved().code == kRecordChanged) {
-    s.warnings.StandardWarning(15, "Record Changed by Another Station");
+    s.warnings.StandardWarning(15, "Record Changed by Another Station", keepMine ? keepMine() : std::string());
     s.store.WatchForChanges(p.file);
     s.store.ReadAtPosition(p.idKey, position);
     return 2;
@@ -91,7 +97,48 @@ int SaveChange(Session& s, const Parent& p) {
   return 1;
 }
 
+// The store's error now, then the transaction undone.
+LinkWrite FailedLink(Store& st, LinkStep step, File file) {
+  LinkWrite w{step, {st.ErrorCode(), st.Error(), st.OwnErrorCode(), st.OwnError()}, file};
+  if (st.InTransaction()) st.Rollback();
+  return w;
+}
+
 }  // namespace
+
+int DeleteLinksOfNewRecord(Session& s, File file) {
+  const Parent& p = file == File::Macro ? kMacro : kKind;
+  LinkFileHeld links(s);
+  if (!links.held()) return 1;
+  if (s.store.BeginTransaction(kLockSeconds, {File::MacroKind}) != kNoError)
+    return Failed(s, 34, "Delete", "MacroKind");
+  if (p.deleteLinks(s) != 0) {
+    if (s.store.InTransaction()) s.store.Rollback();
+    return 1;
+  }
+  return s.store.Commit() == kNoError ? 0 : Failed(s, 17, "MacroKind");
+}
+
+LinkWrite WriteLink(Session& s, bool linked, std::string_view kindPosition, std::string_view macroPosition) {
+  Store& st = s.store;
+  const LinkStep failing = linked ? LinkStep::kAdd : LinkStep::kDelete;
+  LinkFileHeld links(s);
+  if (!links.held() || st.BeginTransaction(kLockSeconds, {File::MacroKind}) != kNoError)
+    return FailedLink(st, failing, File::MacroKind);
+  st.MacroKind() = {st.Kind().id, st.Macro().id};
+  if (linked) {
+    // Read under the link file's write lock: a delete of either record, which takes that lock
+    // too, comes wholly before or wholly after.
+    for (auto [file, position] : {std::pair{File::Kind, kindPosition}, std::pair{File::Macro, macroPosition}})
+      if (st.HasRecordAt(file, position) != kNoError) return FailedLink(st, LinkStep::kParentGone, file);
+    if (st.AddRecord(File::MacroKind) != kNoError) return FailedLink(st, LinkStep::kAdd, File::MacroKind);
+  } else {
+    if (st.GetByKey(Key::MacroKindKey) != kNoError) return FailedLink(st, LinkStep::kFind, File::MacroKind);
+    if (st.DeleteRecord(File::MacroKind) != kNoError) return FailedLink(st, LinkStep::kDelete, File::MacroKind);
+  }
+  if (st.Commit() != kNoError) return FailedLink(st, failing, File::MacroKind);
+  return {};
+}
 
 int DeleteLinksOfMacro(Session& s) {
   return DeleteLinks(s, Key::MacroKindKey, &MacroKindRecord::macroId, &MacroKindRecord::kindId, s.store.Macro().id);
@@ -102,8 +149,8 @@ int DeleteLinksOfKind(Session& s) {
 }
 
 int DeleteMacroWithLinks(Session& s) { return DeleteWithLinks(s, kMacro); }
-int SaveMacroChange(Session& s) { return SaveChange(s, kMacro); }
+int SaveMacroChange(Session& s, const KeepMine& keepMine) { return SaveChange(s, kMacro, keepMine); }
 int DeleteKindWithLinks(Session& s) { return DeleteWithLinks(s, kKind); }
-int SaveKindChange(Session& s) { return SaveChange(s, kKind); }
+int SaveKindChange(Session& s, const KeepMine& keepMine) { return SaveChange(s, kKind, keepMine); }
 
 }  // namespace kwimp::store

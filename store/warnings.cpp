@@ -130,8 +130,9 @@ int Warnings::StandardWarning(int number, std::string_view text1, std::string_vi
   if (!m) return kOk;
   const std::string_view t1 = text::TrimRight(text1), t2 = text::TrimRight(text2);
   msgbox::Request request{Fill(m->text, t1, t2, e), m->caption, m->icon, m->buttons, m->defaultButton};
+  // A caller may add a line, such as where the user's own version went.
   if (number == 15 && (codeNow == 0 || codeNow == kRecordChanged))
-    request.text = "This record was changed by another station.";
+    request.text = "This record was changed by another station." + (t2.empty() ? "" : "|" + std::string(t2));
   if (number == 31 && t1 == "Put") {
     request.caption = "Process PUT Error";
     request.text = Fill("An error was experienced when making changes to the {2} file.  Error: {E}", t1, t2, e);

@@ -13,8 +13,9 @@ namespace kwimp::editing {
 namespace {
 
 // The designed window, in dialog units.
-constexpr int kWidth = 230, kHeight = 160;
-constexpr int kListWidth = 176, kButtonLeft = 186, kButtonWidth = 40, kButtonHeight = 14;
+// The list holds a description of 40 characters beside the "Extension" header.
+constexpr int kWidth = 280, kHeight = 160;
+constexpr int kListWidth = 226, kButtonLeft = 236, kButtonWidth = 40, kButtonHeight = 14;
 const QColor kGrey(128, 128, 128);
 
 }  // namespace
@@ -52,7 +53,6 @@ void BrowseKinds::Build() {
   list_->setHeaderLabels({tr("Desc"), tr("Extension")});
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
-  list_->header()->resizeSection(0, frame_->Units().ToPixelsX(160));
   frame_->Place(list_, 4, 4, kListWidth, kHeight - 8);
   close_ = new QPushButton(tr("Close"), this);
   insert_ = new QPushButton(tr("&Insert"), this);
@@ -73,8 +73,8 @@ void BrowseKinds::Build() {
     new QShortcut(key, list_, [] {}, Qt::WidgetShortcut);
 
   frame_->Anchor(list_, app::kAnchorWidth | app::kAnchorHeight);
-  frame_->Anchor(close_, app::kAnchorTop);
-  for (QPushButton* b : {insert_, change_, delete_}) frame_->Anchor(b, app::kAnchorLeft | app::kAnchorTop);
+  // "Close" keeps to the right edge with the others, so a widened list never runs under it.
+  for (QPushButton* b : {insert_, change_, delete_, close_}) frame_->Anchor(b, app::kAnchorLeft | app::kAnchorTop);
   frame_->Open();
 
   connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ChooseRow(item); });
@@ -94,9 +94,12 @@ void BrowseKinds::ShowRows() {
     if (row.disabled)
       for (int column = 0; column < 2; ++column) item->setForeground(column, kGrey);
   }
-  ShowSelectedRow(list_, model_.Selected());
+  FitColumns(list_);
   change_->setEnabled(false);
   delete_->setEnabled(false);
+  ShowSelectedRow(list_, model_.Selected());
+  // The row shown selected is the chosen one: Change and Delete act on it.
+  ChooseRow(list_->currentItem());
 }
 
 void BrowseKinds::ChooseRow(QTreeWidgetItem* item) {

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "editing/kinds/kind_placeholder.h"
 #include "editing/kinds/link_marks.h"
+#include "editing/record_form_kept.h"
 #include "store/errors.h"
 #include "store/numbering.h"
 #include "store/transactions.h"
@@ -24,9 +25,14 @@ auto Fields(const store::KindRecord& k) {
 
 }  // namespace
 
-KindFormModel::KindFormModel(store::Session& session, msgbox::MessageBox& box, int request,
-                             std::function<void(bool)> busy)
-    : s_(session), box_(box), request_(request), busy_(std::move(busy)), response_(app::kRequestCancelled) {}
+KindFormModel::KindFormModel(store::Session& session, msgbox::MessageBox& box, clipboard::Clipboard& clipboard,
+                             int request, std::function<void(bool)> busy)
+    : s_(session),
+      box_(box),
+      clipboard_(clipboard),
+      request_(request),
+      busy_(std::move(busy)),
+      response_(app::kRequestCancelled) {}
 
 KindFormModel::~KindFormModel() { Close(); }
 
@@ -41,9 +47,10 @@ bool KindFormModel::TakeFiles() {
 KindFormStep KindFormModel::Open() {
   if (!TakeFiles()) return KindFormStep::kClosed;
   snapshot_ = Kind();
-  if (request_ == app::kInsertRecord) return InsertAtOpening();
   if (request_ == app::kDeleteRecord) return DeleteAtOpening();
-  return KindFormStep::kShowWindow;
+  const KindFormStep step = request_ == app::kInsertRecord ? InsertAtOpening() : KindFormStep::kShowWindow;
+  kindPosition_ = s_.store.PositionOf(File::Kind);
+  return step;
 }
 
 // The stored kind is a placeholder (see kind_placeholder.h); the buffer goes on holding the
@@ -60,6 +67,7 @@ KindFormStep KindFormModel::InsertAtOpening() {
     return KindFormStep::kClosed;
   }
   inserted_ = true;
+  store::DeleteLinksOfNewRecord(s_, File::Kind);
   const std::int32_t id = Kind().id;
   Kind() = prepared;
   Kind().id = id;
@@ -114,8 +122,7 @@ void KindFormModel::Reread(int row) { ReadRow(row); }
 
 void KindFormModel::SetMark(int row, bool marked) {
   if (!ReadRow(row)) return;
-  rows_[row].marked = marked;
-  WriteLinkMark(s_.store, box_, marked);
+  rows_[row].marked = WriteLinkMark(s_, box_, marked, kindPosition_, rows_[row].position);
   ReadRow(row);
 }
 
@@ -153,12 +160,15 @@ KindFormOk KindFormModel::SaveInsert() {
 
 KindFormOk KindFormModel::SaveChange() {
   for (;;) {
-    const int result = Unchanged() ? 0 : Busy([this] { return store::SaveKindChange(s_); });
+    const int result = Unchanged() ? 0 : Busy([this] {
+      return store::SaveKindChange(s_, [this] { return KeepOnClipboard(clipboard_, Kind()); });
+    });
     if (result == 0) {
       response_ = app::kRequestCompleted;
       return KindFormOk::kClose;
     }
-    // Another station changed the kind: the buffer holds the stored values for the user to see.
+    // Another station changed the kind: the buffer holds the stored values for the user to see,
+    // the clipboard the user's own.
     if (result == 2) return KindFormOk::kStayOpen;
     const int answer = s_.warnings.StandardWarning(16);
     if (answer == msgbox::kYes) continue;

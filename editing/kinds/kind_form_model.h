@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/kinds/located_list.h"
+#include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "store/file_use.h"
 
@@ -25,7 +26,8 @@ enum class KindFormOk { kClose, kStayOpen };
 class KindFormModel {
  public:
   // `busy` shows (true) and hides (false) the busy cursor around the transactions.
-  KindFormModel(store::Session& session, msgbox::MessageBox& box, int request,
+  // `clipboard` keeps the user's version when another station's change wins.
+  KindFormModel(store::Session& session, msgbox::MessageBox& box, clipboard::Clipboard& clipboard, int request,
                 std::function<void(bool)> busy = {});
   ~KindFormModel();
   KindFormModel(const KindFormModel&) = delete;
@@ -43,7 +45,8 @@ class KindFormModel {
   bool FillMacros();
   const std::vector<MacroRow>& Rows() const { return rows_; }
   int Selected() const { return selected_; }
-  // The user set or cleared a row's mark: the link is written at once.
+  // The user set or cleared a row's mark: the link is written at once, and the row's mark is
+  // then what the link file holds.
   void SetMark(int row, bool marked);
   // A plain move onto a row: its macro is read again.
   void Reread(int row);
@@ -65,6 +68,7 @@ class KindFormModel {
 
   store::Session& s_;
   msgbox::MessageBox& box_;
+  clipboard::Clipboard& clipboard_;
   int request_;
   std::function<void(bool)> busy_;
   int response_;
@@ -72,6 +76,7 @@ class KindFormModel {
   bool closed_ = false;
   std::vector<store::File> held_;
   store::KindRecord snapshot_;
+  std::string kindPosition_;  // of the form's kind, which links are written for
   std::vector<MacroRow> rows_;
   int selected_ = kNoRow;
 };

@@ -21,8 +21,10 @@ void StampPlaceholder(store::KindRecord& kind) {
 
 bool IsPlaceholder(const store::KindRecord& kind) { return kind.desc.starts_with(kMarker); }
 
-std::string ShownDescription(const store::KindRecord& kind) {
-  return IsPlaceholder(kind) ? "(" + kind.desc.substr(sizeof kMarker - 1) + ")" : kind.desc;
+std::string ShownDescription(std::string_view desc) {
+  return desc.starts_with(kMarker) ? "(" + std::string(desc.substr(sizeof kMarker - 1)) + ")" : std::string(desc);
 }
+
+std::string ShownDescription(const store::KindRecord& kind) { return ShownDescription(kind.desc); }
 
 }  // namespace kwimp::editing

@@ -7,6 +7,7 @@
 // while the identifier is, never a document's extension, and recognisable. OK replaces them with
 // the user's values; giving up the insert deletes the record.
 #include <string>
+#include <string_view>
 
 #include "store/records.h"
 
@@ -15,6 +16,7 @@ namespace kwimp::editing {
 void StampPlaceholder(store::KindRecord& kind);
 bool IsPlaceholder(const store::KindRecord& kind);
 // The description as the lists show it: a placeholder left behind reads as an unsaved new kind.
+std::string ShownDescription(std::string_view desc);
 std::string ShownDescription(const store::KindRecord& kind);
 
 }  // namespace kwimp::editing

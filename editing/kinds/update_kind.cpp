@@ -50,7 +50,7 @@ KindForm KindFormOnScreen(KindFormServices services, QWidget* parent) {
 }
 
 UpdateKind::UpdateKind(KindFormServices services, int request, QWidget* parent)
-    : QDialog(parent), model_(services.session, services.box, request, ShowBusy) {
+    : QDialog(parent), model_(services.session, services.box, services.clipboard, request, ShowBusy) {
   setObjectName("UPDATEKIND$QUICKWINDOW");
   setWindowTitle(tr("Update the Kind File"));
   frame_ = new app::WindowFrame(this, "UpdateKind");
@@ -122,6 +122,8 @@ void UpdateKind::Build() {
     const int row = macros_->indexOfTopLevelItem(item);
     macros_->setCurrentItem(item);
     model_.SetMark(row, item->checkState(0) == Qt::Checked);
+    const QSignalBlocker quiet(macros_);
+    item->setCheckState(0, model_.Rows()[row].marked ? Qt::Checked : Qt::Unchecked);
   });
   connect(macros_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item) model_.Reread(macros_->indexOfTopLevelItem(item));
@@ -146,6 +148,7 @@ void UpdateKind::ShowMacros() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, row.marked ? Qt::Checked : Qt::Unchecked);
   }
+  FitColumns(macros_);  // a long name scrolls instead of being cut
   ShowSelectedRow(macros_, model_.Selected());
 }
 

@@ -22,6 +22,7 @@ namespace kwimp::editing {
 struct KindFormServices {
   store::Session& session;
   msgbox::MessageBox& box;
+  clipboard::Clipboard& clipboard;  // keeps the user's version when another station's change wins
 };
 
 // The form's entry point: the request and the kind in, the response and the kind out. The Kind

@@ -1,14 +1,19 @@
 #include "options/pages/kinds_page.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/settings.h"
+#include "editing/kinds/kind_placeholder.h"
+#include "editing/kinds/tree_rows.h"
 #include "platform/text.h"
 
 namespace kwimp::options {
@@ -33,6 +38,16 @@ class KindRowDelegate final : public QStyledItemDelegate {
   }
 };
 
+// The width at which the list shows every column whole, the vertical scroll bar beside them.
+int WholeColumnsWidth(const QTreeWidget* list) {
+  const QHeaderView* header = list->header();
+  const int last = list->columnCount() - 1;
+  int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < last; ++c) width += header->sectionSize(c);
+  return width + std::max(header->sectionSizeHint(last),
+                          static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(last));
+}
+
 QString Shown(const std::string& s) { return QString::fromStdString(std::string(text::TrimRight(s))); }
 
 QPushButton* Button(QWidget* parent, const char* text, const char* tip) {
@@ -51,7 +66,6 @@ KindsPage::KindsPage(store::Session& session, UpdateKindFn updateKind, QWidget* 
   list_->setHeaderLabels({tr("Desc"), tr("Ext")});
   list_->setRootIsDecorated(false);
   list_->setItemDelegate(new KindRowDelegate(list_));
-  list_->header()->setStretchLastSection(true);
   list_->installEventFilter(this);
   insert_ = Button(this, "&Insert", "Inserts a new one");
   change_ = Button(this, "&Change", "Changes the selection with a different one");
@@ -84,15 +98,20 @@ bool KindsPage::Fill() {
     return true;
   }
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    auto* item = new QTreeWidgetItem(list_, {Shown(rows_[i].desc), Shown(rows_[i].extension)});
+    const QString desc = Shown(editing::ShownDescription(rows_[i].desc));
+    auto* item = new QTreeWidgetItem(list_, {desc, Shown(rows_[i].extension)});
     item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
     for (int c = 0; c < 2; ++c) {
       item->setData(c, kDisabledRole, rows_[i].disabled);
       if (rows_[i].disabled) item->setForeground(c, kDisabledKindColour);
     }
   }
+  editing::FitColumns(list_);
+  list_->setMinimumWidth(WholeColumnsWidth(list_));
   if (!text::TrimRight(remembered_).empty())
     if (const auto row = RowWithDescription(rows_, remembered_)) list_->setCurrentItem(list_->topLevelItem(int(*row)));
+  // The row shown selected is the chosen one: Change and Delete act on it.
+  ChooseSelectedRow();
   return true;
 }
 

@@ -440,9 +440,10 @@ TEST_F(MacroFormEndToEnd, InsertChangeAndDeleteAMacroFromThePalette) {
   // The sheet: 4, 92, 312, 120 in a form of 320 by 236 units; the text fills its page.
   ASSERT_EQ(ClickAt(form, 160, 160, 320, 236), 0);
   ASSERT_EQ(Shell("xdotool type --delay 20 hello && xdotool key Return && xdotool type --delay 20 world"), 0);
-  // From the text back to the tabs, on to "Kind", and a click on its first row marks it.
+  // From the text back to the tabs, on to "Kind", and a click on its first row, under the
+  // list's header, ticks it.
   ASSERT_EQ(Shell("xdotool key shift+Tab Right"), 0);
-  ASSERT_EQ(ClickAt(form, 100, 112, 320, 236), 0);
+  ASSERT_EQ(ClickAt(form, 100, 122, 320, 236), 0);
   ASSERT_EQ(ClickAt(form, 183, 225, 320, 236), 0);  // "OK"
   EXPECT_TRUE(Eventually([&] { return Exported().find(std::string(kNew) + "strokes <<<\nhello\nworld\n>>>") != std::string::npos; }, 10s))
       << Exported();

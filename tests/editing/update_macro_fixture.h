@@ -5,13 +5,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +23,7 @@
 
 #include "editing/parms_in.h"
 #include "editing/update_macro.h"
+#include "platform/fake/memory_clipboard.h"
 #include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
 #include "store/errors.h"
@@ -126,7 +128,7 @@ class MacroForm : public ::testing::Test {
   }
 
   UpdateMacroServices Services() {
-    return {session, watched, evaluator, AskParameters,
+    return {session, watched, evaluator, clipboard, AskParameters,
             [this](QWidget*) { return pickedKey; }};
   }
 
@@ -146,7 +148,16 @@ class MacroForm : public ::testing::Test {
     for (const auto& r : box.shown) t.push_back(r.text);
     return t;
   }
-  static void Mark(UpdateMacroWindow& form, int row, bool marked) { form.KindsList()->item(row)->setSelected(marked); }
+  static bool Ticked(UpdateMacroWindow& form, int row) {
+    return form.KindsList()->topLevelItem(row)->checkState(0) == Qt::Checked;
+  }
+  // Clicks the kind's row when its tick is not as wanted.
+  static void Mark(UpdateMacroWindow& form, int row, bool marked) {
+    if (Ticked(form, row) == marked) return;
+    form.Sheet()->setCurrentIndex(2);
+    QTreeWidget* list = form.KindsList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+  }
   static void Type(QLineEdit* field, const char* text) {
     field->setFocus();
     field->selectAll();
@@ -159,6 +170,7 @@ class MacroForm : public ::testing::Test {
   fake::ScriptedMessageBox box;
   WatchedBox watched{box};
   expr::Evaluator evaluator;
+  fake::MemoryClipboard clipboard;
   store::Session session{store, watched, [](int) {}};
   std::optional<std::string> pickedKey;
   bool shown = false;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +28,62 @@ int DescribeInAnotherProcess(const kwimp::testing::TempDir& dir, const char* nam
   return other.ExitCode();
 }
 
+// A second process deletes a macro record and its links, and may link a kind to its identifier
+// afterwards, as an older copy's open form would; its exit code, 0 when it did.
+int DeleteInAnotherProcess(const kwimp::testing::TempDir& dir, std::int32_t id, int lateLinkKind = 0) {
+  kwimp::testing::Child other([&](kwimp::testing::Child&) {
+    store::Store theirs(dir.path());
+    for (File f : {File::Macro, File::MacroKind}) theirs.OpenFile(f);
+    theirs.Macro().id = id;
+    if (theirs.GetByKey(Key::McrIdKey) != store::kNoError) return 1;
+    for (int kind : {1, 2}) {
+      theirs.MacroKind() = {kind, id};
+      if (theirs.GetByKey(Key::MacroKindKey) == store::kNoError) theirs.DeleteRecord(File::MacroKind);
+    }
+    if (theirs.DeleteRecord(File::Macro) != store::kNoError) return 2;
+    theirs.MacroKind() = {lateLinkKind, id};
+    return lateLinkKind == 0 || theirs.AddRecord(File::MacroKind) == store::kNoError ? 0 : 3;
+  });
+  return other.ExitCode();
+}
+
+// The form's macro is gone: ticking a kind links nothing, so a new macro that gets the same
+// identifier starts without kinds.
+TEST_F(MacroForm, ATickForAMacroDeletedElsewhereIsRefusedAndItsIdentifierComesBackWithoutKinds) {
+  Select("Code/CASE");  // 2
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    EXPECT_EQ(DeleteInAnotherProcess(dir, 2), 0);
+    Mark(form, 1, true);  // "Text"
+    EXPECT_FALSE(Ticked(form, 1));
+    form.CancelButton()->click();
+  });
+  EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
+  ASSERT_EQ(box.shown.size(), 2u);
+  EXPECT_EQ(box.shown[0].text.rfind("Marking Add Error 35: Record Not Found /macro2", 0), 0u) << box.shown[0].text;
+  box.shown.clear();
+  Prefill("");
+  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+    EXPECT_EQ(store.Macro().id, 2);
+    EXPECT_FALSE(Ticked(form, 1));
+    form.CancelButton()->click();
+  });
+  EXPECT_TRUE(box.shown.empty());
+}
+
+// An insert another process deleted, and linked again late: giving the form up takes every link
+// of its identifier away, and shows nothing.
+TEST_F(MacroForm, GivingUpAnInsertDeletedElsewhereTakesItsLateLinksAway) {
+  Prefill("");
+  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+    Mark(form, 1, true);
+    EXPECT_EQ(StoredLinks(), (Links{{1, 1}, {2, 3}}));
+    EXPECT_EQ(DeleteInAnotherProcess(dir, 3, 1), 0);
+    form.CancelButton()->click();
+  });
+  EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
+  EXPECT_TRUE(box.shown.empty());
+}
+
 TEST_F(MacroForm, ChangeWithoutEditsWritesNothing) {
   Select("Code/LOOP");
   // Another process rewrites the macro meanwhile: a write of the form would now conflict.
@@ -50,9 +105,13 @@ TEST_F(MacroForm, ChangeConflictingWithAnotherProcessShowsTheStoredValues) {
     QTest::keyClicks(form.DescText(), "mine");
     ASSERT_EQ(DescribeInAnotherProcess(dir, "Code/LOOP", "theirs"), 0);
     form.OkButton()->click();
-    EXPECT_EQ(Texts(), std::vector<std::string>{"This record was changed by another station."});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"This record was changed by another station.|Your version is on "
+                                                "the clipboard; the form now shows the stored one."});
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.DescText()->toPlainText(), "theirs");
+    // The user's version, to take back from.
+    EXPECT_NE(clipboard.text.find("name = Code/LOOP\n"), std::string::npos) << clipboard.text;
+    EXPECT_NE(clipboard.text.find("description <<<\nmine\n>>>"), std::string::npos) << clipboard.text;
     EXPECT_EQ(form.focusWidget(), form.NameField());
     form.CancelButton()->click();
   });

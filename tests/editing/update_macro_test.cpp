@@ -3,14 +3,17 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include "app/qt_text.h"
+#include "platform/text.h"
 #include "tests/editing/update_macro_fixture.h"
+#include "tests/support/whole_columns.h"
 
 namespace kwimp::editing::testing {
 namespace {
@@ -57,15 +60,108 @@ TEST_F(MacroForm, DuplicateNameIsReportedAndASecondOkAfterRenamingSaves) {
   EXPECT_EQ(macros.at(3).strokes, "LOOP\r\nEND");
 }
 
-TEST_F(MacroForm, APrefilledNameAlreadyTakenGivesUpNumberingWithWarning25) {
-  AddMacro(3, "Code/", "");
-  Prefill("Code/");  // macro 3 has exactly this name
-  EXPECT_EQ(Run(app::kInsertRecord, [](UpdateMacroWindow&) {}), app::kRequestCancelled);
-  EXPECT_FALSE(shown);
-  ASSERT_EQ(box.shown.size(), 1u);
-  EXPECT_EQ(box.shown[0].caption, "Auto Increment Error");
-  EXPECT_EQ(Macros().size(), 3u);
-  EXPECT_EQ(SavedTab(), "21");
+// The macro an insert stores at opening has a name of its own until OK, so neither a name another
+// macro has nor one a given-up form left behind blocks the insert.
+TEST_F(MacroForm, AnInsertStoresAPlaceholderNameSoNoPrefilledOrLeftOverNameBlocksIt) {
+  AddMacro(3, "Code/", "");                  // left by an insert of an earlier version
+  AddMacro(4, "(unsaved new macro 4)", "");  // left by one of this version
+  Prefill("Code/");
+  const int response = Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+    EXPECT_EQ(form.NameField()->text(), "Code/");
+    EXPECT_EQ(store.Macro().id, 5);
+    EXPECT_EQ(Macros()[5].name, "(unsaved new macro 5)");
+    QTest::keyClicks(form.NameField(), "WHILE");
+    form.OkButton()->click();
+  });
+  EXPECT_EQ(response, app::kRequestCompleted);
+  EXPECT_EQ(Macros()[5].name, "Code/WHILE");
+  EXPECT_TRUE(box.shown.empty());
+  // A left-over is deleted like any macro.
+  Select("(unsaved new macro 4)");
+  box.answers = {msgbox::kOk};
+  EXPECT_EQ(Run(app::kDeleteRecord, [](UpdateMacroWindow&) {}), app::kRequestCompleted);
+  EXPECT_EQ(Macros().count(4), 0u);
+}
+
+// A link left for the next identifier (by an earlier version, or a crash) ticks nothing in the
+// new macro and goes.
+TEST_F(MacroForm, ANewMacroStartsWithoutTheLinksLeftForItsIdentifier) {
+  store.MacroKind() = {2, 3};
+  ASSERT_EQ(store.AddRecord(File::MacroKind), store::kNoError);
+  Prefill("");
+  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+    EXPECT_EQ(store.Macro().id, 3);
+    EXPECT_FALSE(Ticked(form, 1));
+    EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
+    form.CancelButton()->click();
+  });
+}
+
+// A name the tree could not show as a row of its own is refused, with the caret put back in it.
+TEST_F(MacroForm, OkRefusesANameTheTreeCannotShow) {
+  const std::string blank = "The macro needs a name.";
+  const std::string emptyBranch = "A macro's name cannot hold an empty branch (\"//\").";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"", blank},
+      {"   ", blank},
+      {"/Files/x", "A macro's name cannot begin with \"/\"."},
+      {"Files/", "A macro's name cannot end with \"/\"."},
+      {"Files//x", emptyBranch},
+      {"Files/  /x", emptyBranch},
+      {"(Unsaved New Macro 9)", "Names like \"(unsaved new macro 9)\" are kept for new macros not yet saved."},
+  };
+  Prefill("");
+  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+    for (const auto& [name, message] : cases) {
+      box.shown.clear();
+      form.NameField()->setText(QString::fromStdString(name));
+      form.Sheet()->setCurrentIndex(1);
+      form.StrokeText()->setFocus();
+      form.OkButton()->click();
+      EXPECT_TRUE(form.isVisible()) << name;
+      EXPECT_EQ(Texts(), std::vector<std::string>{message}) << name;
+      EXPECT_EQ(form.focusWidget(), form.NameField()) << name;
+    }
+    form.NameField()->setText("Files/x");
+    form.OkButton()->click();
+  });
+  EXPECT_EQ(Macros()[3].name, "Files/x");
+  // A change is held to the same rule.
+  Select("Code/LOOP");
+  box.shown.clear();
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    form.NameField()->setText("Code/LOOP/");
+    form.OkButton()->click();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"A macro's name cannot end with \"/\"."});
+    form.CancelButton()->click();
+  });
+  EXPECT_EQ(Macros()[1].name, "Code/LOOP");
+}
+
+// A text longer than the record holds is cut where it goes in, not on saving: a line end counts
+// as two, and what the editor shows is what is stored.
+TEST_F(MacroForm, TheTextsHoldNoMoreThanTheRecordAndShowTheCount) {
+  std::string pasted;  // 45 lines of 47 characters: 2,203 in the record
+  for (int line = 0; line < 45; ++line)
+    pasted += (line ? "\n" : "") + std::string(45, 'a' + line % 26) + std::to_string(line % 10) + ".";
+  Select("Code/LOOP");
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    EXPECT_EQ(form.StrokeCount()->text().toStdString(), "9 of 2000 characters");  // "LOOP", a line end, "END"
+    for (auto [box, count] : {std::pair{form.DescText(), form.DescCount()}, {form.StrokeText(), form.StrokeCount()}}) {
+      box->setFocus();
+      box->selectAll();
+      box->insertPlainText(QString::fromStdString(pasted));
+      const std::string shown = app::RecordText(box->toPlainText());
+      EXPECT_EQ(text::CharCount(shown), 2000u);
+      EXPECT_TRUE(app::RecordText(QString::fromStdString(pasted)).starts_with(shown));
+      EXPECT_EQ(count->text().toStdString(), "2000 of 2000 characters");
+      QTest::keyClicks(box, "x");
+      EXPECT_TRUE(app::RecordText(box->toPlainText()) == shown);
+      EXPECT_TRUE((box == form.DescText() ? store.Macro().desc : store.Macro().strokes) == shown);
+    }
+    form.OkButton()->click();
+  });
+  EXPECT_EQ(text::CharCount(Macros()[1].strokes), 2000u);
 }
 
 TEST_F(MacroForm, TestIsOfferedForLabelsWithShownStrokesAndLeavesTheFormsValues) {
@@ -103,11 +199,12 @@ TEST_F(MacroForm, KindsListSelectsTheKindUsedBeforeOnlyWhenLinked) {
     Select("Code/LOOP");
     store.Kind().desc = previous;
     Run(app::kChangeRecord, [&, row = row](UpdateMacroWindow& form) {
-      ASSERT_EQ(form.KindsList()->count(), 2);
-      EXPECT_EQ(form.KindsList()->item(0)->text(), "Clarion Source");
-      EXPECT_TRUE(form.KindsList()->item(0)->isSelected());
-      EXPECT_FALSE(form.KindsList()->item(1)->isSelected());
-      EXPECT_EQ(form.KindsList()->currentRow(), row) << previous;
+      QTreeWidget* list = form.KindsList();
+      ASSERT_EQ(list->topLevelItemCount(), 2);
+      EXPECT_EQ(list->topLevelItem(0)->text(0), "Clarion Source");
+      EXPECT_TRUE(Ticked(form, 0));
+      EXPECT_FALSE(Ticked(form, 1));
+      EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), row) << previous;
       form.CancelButton()->click();
     });
   }
@@ -123,6 +220,63 @@ TEST_F(MacroForm, ALinkMarkedDuringAChangeSurvivesCancel) {
   EXPECT_EQ(response, app::kRequestCancelled);
   EXPECT_EQ(StoredLinks(), (Links{{2, 1}}));
   EXPECT_TRUE(box.shown.empty());
+}
+
+// Typing in the list only moves to a row; the tick is Space's (or a click's), one row at a time.
+TEST_F(MacroForm, TypingInTheKindsListMovesWithoutTickingAndSpaceToggles) {
+  Select("Code/CASE");  // no links yet
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    form.Sheet()->setCurrentIndex(2);
+    QAbstractItemView* list = form.KindsList();
+    list->setFocus();
+    QTest::keyClicks(list, "t");
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(StoredLinks(), (Links{{1, 1}, {2, 2}}));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
+    form.CancelButton()->click();
+  });
+  EXPECT_TRUE(box.shown.empty());
+}
+
+TEST_F(MacroForm, TheKindsListShowsItsHeaderAndWholeDescriptions) {
+  AddKind(3, "DEF", "Definition Embed Points of the Procedure");
+  Select("Code/LOOP");
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    form.Sheet()->setCurrentIndex(2);
+    EXPECT_EQ(form.KindsList()->headerItem()->text(0), "Desc");
+    kwimp::testing::ExpectWholeColumns(form.KindsList());
+    form.CancelButton()->click();
+  });
+}
+
+// Another process deleted the kind of a row: one "Stop" box, after which the list is read again
+// without the row, and nothing is linked to it.
+TEST_F(MacroForm, AKindDeletedElsewhereIsStoppedOnceAndLeavesTheList) {
+  Select("Code/LOOP");
+  box.answers = {msgbox::kIgnore};
+  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+    {
+      store::Store theirs(dir.path());
+      theirs.OpenFile(File::Kind);
+      theirs.Kind().id = 2;
+      EXPECT_EQ(theirs.GetByKey(Key::KndIdKey), store::kNoError);
+      EXPECT_EQ(theirs.DeleteRecord(File::Kind), store::kNoError);
+    }
+    Mark(form, 1, true);  // "Text"
+    QApplication::processEvents();
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(form.KindsList(), &focusIn);
+    EXPECT_EQ(form.KindsList()->topLevelItemCount(), 1);
+    EXPECT_EQ(form.KindsList()->topLevelItem(0)->text(0), "Clarion Source");
+    form.CancelButton()->click();
+  });
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].caption, "Stop");
+  EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
 }
 
 TEST_F(MacroForm, TheTabIsRememberedAndADeleteRequestLeavesDesc) {

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "editing/kinds/kind_placeholder.h"
 #include "options/ide_hooks.h"
 #include "options/pages/general_page.h"
 #include "options/pages/kinds_page.h"
@@ -22,6 +23,7 @@
 #include "platform/profile.h"
 #include "store/errors.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_columns.h"
 
 namespace kwimp::options {
 namespace {
@@ -176,6 +178,20 @@ TEST_F(Options, TheKindsListIsSortedAndGreysDisabledKindsAlsoWhenSelected) {
   EXPECT_NE(barColour(0), kDisabledKindColour);
 }
 
+TEST_F(Options, TheKindsListShowsWholeDescriptionsBesideTheExtensions) {
+  store.OpenFile(File::Kind);
+  AddKind(4, "DEF", "Definition Embed Points of the Procedure", 0);
+  store::KindRecord leftOver;  // by an insert form that never closed
+  leftOver.id = 5;
+  editing::StampPlaceholder(leftOver);
+  AddKind(5, leftOver.extension.c_str(), leftOver.desc.c_str(), 0);
+  store.CloseFile(File::Kind);
+  auto w = OpenWindow();
+  w->Tabs()->setCurrentWidget(w->Kinds());
+  kwimp::testing::ExpectWholeColumns(w->Kinds()->List());
+  EXPECT_EQ(Rows(w->Kinds()->List()).back(), "(unsaved new kind 5)");
+}
+
 TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
   auto w = OpenWindow();
   KindsPage* k = w->Kinds();
@@ -197,6 +213,7 @@ TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
   EXPECT_EQ(calls[0].desc, "");
   EXPECT_EQ(Rows(k->List()), (QStringList{"Clarion Source", "Include", "Template", "Text"}));
   EXPECT_EQ(Selected(k->List()), "Template");
+  EXPECT_TRUE(k->ChangeButton()->isEnabled());  // the row shown selected is the chosen one
 
   // Change reads the chosen kind; a changed description leaves no row selected.
   onForm = [this](int, store::KindRecord& kind) {
@@ -219,6 +236,7 @@ TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
   EXPECT_EQ(calls[2].request, app::kDeleteRecord);
   EXPECT_EQ(calls[2].desc, "Include");
   EXPECT_EQ(Selected(k->List()), "Include");
+  EXPECT_TRUE(k->DeleteButton()->isEnabled());
 }
 
 TEST_F(Options, HookBoxesFollowTheFilesAndLockWhileAnIdeRuns) {

@@ -70,22 +70,36 @@ TEST_F(TransactionTest, AFailedLinkDeleteRollsEverythingBack) {
   EXPECT_EQ(session.files.UseCount(File::MacroKind), 0);
 }
 
-TEST_F(TransactionTest, AMacroGoneFromItsPositionRemovesNothingElse) {
-  SelectMacro(2);
-  {
+// Another process deleted the macro (its links may have been written again late): the links of
+// its identifier go; but when another macro holds that identifier by now, nothing goes.
+TEST_F(TransactionTest, AMacroGoneFromItsPositionTakesOnlyTheLinksOfAnIdentifierNoOneHolds) {
+  const auto deleteElsewhere = [this](bool renumber) {
     Store other(dir.path());
     ASSERT_EQ(other.OpenFile(File::Macro), kNoError);
     other.Macro().id = 2;
     ASSERT_EQ(other.GetByKey(Key::McrIdKey), kNoError);
     ASSERT_EQ(other.DeleteRecord(File::Macro), kNoError);
-  }
+    if (renumber) {
+      ASSERT_EQ(AddMacro(other, 2, "new m2"), kNoError);
+    }
+  };
+  SelectMacro(2);
+  deleteElsewhere(true);
   EXPECT_EQ(DeleteMacroWithLinks(session), 1);
   EXPECT_EQ(LinksNow().size(), 5u);
-  EXPECT_EQ(store.RecordCount(File::Macro), 2);
+  EXPECT_EQ(store.RecordCount(File::Macro), 3);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].text,
             "Error: (Record Not Found (35)) attempting to access a record from the Macro file.  Returning to "
             "previous window.");
+
+  box.shown.clear();
+  SelectMacro(2);
+  deleteElsewhere(false);
+  EXPECT_EQ(DeleteMacroWithLinks(session), 0);
+  EXPECT_THAT(MacroNames(store), ElementsAre("m1", "m3"));
+  EXPECT_THAT(LinksNow(), ElementsAre("1:6", "3:4"));
+  EXPECT_TRUE(box.shown.empty());
 }
 
 TEST_F(TransactionTest, ALockHeldLongerThanTwoSecondsCancelsTheDelete) {

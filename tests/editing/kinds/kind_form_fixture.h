@@ -3,14 +3,16 @@
 #include <memory>
 
 #include "editing/kinds/kind_form_model.h"
+#include "platform/fake/memory_clipboard.h"
 #include "kinds_fixture.h"
 
 namespace kwimp::editing::testing {
 
 class KindFormTest : public KindsTest {
  protected:
+  fake::MemoryClipboard clipboard;
   std::unique_ptr<KindFormModel> Form(int request) {
-    auto form = std::make_unique<KindFormModel>(session, box, request);
+    auto form = std::make_unique<KindFormModel>(session, box, clipboard, request);
     return form;
   }
   // An insert form opened on a cleared Kind buffer, as the browse and Options open it.

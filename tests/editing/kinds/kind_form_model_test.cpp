@@ -67,19 +67,24 @@ TEST_F(KindFormTest, AGivenUpInsertLeavesNeitherKindNorLinksAndTheNextReusesTheI
 }
 
 // A blank kind left in the library (by a crash of a form that stored it blank, another
-// process's form, or a kind saved blank) and a placeholder left by a crash block no insert.
+// process's form, or a kind saved blank) and a placeholder left by a crash block no insert; a
+// link left for the next identifier (by an earlier version) does not tick its macro.
 class LeftoverKindTest : public KindFormTest {
   void Extra(store::Store& s) override {
     ASSERT_EQ(AddKind(s, 8, "", ""), store::kNoError);
     store::KindRecord crashed = KindWithId(9);
     StampPlaceholder(crashed);
     ASSERT_EQ(AddKind(s, 9, crashed.extension, crashed.desc), store::kNoError);
+    ASSERT_EQ(AddLink(s, 1, 10), store::kNoError);
   }
 };
 
 TEST_F(LeftoverKindTest, TheUserStillAddsAKind) {
   auto form = Insert();
   EXPECT_EQ(store.Kind().id, 10);
+  ASSERT_TRUE(form->FillMacros());
+  EXPECT_FALSE(form->Rows()[1].marked);  // "Code/LOOP"
+  EXPECT_THAT(LinksNow(), ElementsAre("1:2", "3:2", "3:4"));
   store.Kind().extension = "EQU";
   store.Kind().desc = "Equates";
   EXPECT_EQ(form->Ok(), KindFormOk::kClose);

@@ -12,7 +12,9 @@
 #include "editing/kinds/browse_kinds.h"
 #include "editing/kinds/update_kind.h"
 #include "kinds_fixture.h"
+#include "platform/fake/memory_clipboard.h"
 #include "platform/profile.h"
+#include "tests/support/whole_columns.h"
 
 namespace kwimp::editing::testing {
 namespace {
@@ -43,7 +45,8 @@ class KindsWindowTest : public KindsTest {
     QTreeWidget* list = browse.List();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
   }
-  KindFormServices services{session, box};
+  fake::MemoryClipboard clipboard;
+  KindFormServices services{session, box, clipboard};
 };
 
 // A blank kind left in the library does not get in the way of a new one.
@@ -69,7 +72,7 @@ TEST_F(BrowseInsertTest, InsertTypesAKindMarksAMacroAndTheBrowseSelectsIt) {
   EXPECT_THAT(Listed(browse.List()),
               ElementsAre("|", "Clarion Source|CLW", "Equates|EQU", "Include File|INC", "Template Wizard|TPW"));
   EXPECT_EQ(browse.List()->currentItem()->text(0), "Equates");
-  EXPECT_FALSE(browse.ChangeButton()->isEnabled());
+  EXPECT_TRUE(browse.ChangeButton()->isEnabled());  // the row shown selected is the chosen one
   EXPECT_EQ(Kinds().back(), "9:EQU:Equates");
   EXPECT_THAT(LinksNow(), ElementsAre("1:2", "1:9", "3:2", "3:4"));
   EXPECT_TRUE(box.shown.empty());
@@ -145,6 +148,32 @@ TEST_F(KindsWindowTest, DeleteAsksAndTakesTheKindAndItsLinksWithoutShowingTheFor
             "You've selected to delete the highlighted record.  Press OK to confirm deletion of this record.");
   EXPECT_THAT(Listed(browse.List()), ElementsAre("Include File|INC", "Template Wizard|TPW"));
   EXPECT_THAT(LinksNow(), ElementsAre("3:4"));
+  browse.Finish();
+}
+
+// The row shown selected is the chosen one, at opening and after the form; the columns and the
+// buttons keep out of each other's way at the smallest size and widened.
+TEST_F(KindsWindowTest, TheRowShownSelectedCanBeChangedAtOnceAndTheListStaysWhole) {
+  ReadKind(4);
+  ASSERT_EQ(AddKind(store, 9, "DEF", "Definition Embed Points of the Procedure"), store::kNoError);
+  ReadKind(4);  // the kind used last
+  BrowseKinds browse(session, KindFormOnScreen(services));
+  ASSERT_TRUE(browse.Start());
+  browse.show();
+  ASSERT_NE(browse.List()->currentItem(), nullptr);
+  EXPECT_EQ(browse.List()->currentItem()->text(0), "Include File");
+  EXPECT_TRUE(browse.ChangeButton()->isEnabled());
+  EXPECT_TRUE(browse.DeleteButton()->isEnabled());
+  kwimp::testing::ExpectWholeColumns(browse.List());
+  browse.resize(browse.size() + QSize(200, 60));
+  kwimp::testing::ExpectWholeColumns(browse.List());
+  OnForm([](UpdateKind& form) {
+    EXPECT_EQ(form.windowTitle(), "Record Will Be Changed  (Include File)");
+    form.CancelButton()->click();
+  });
+  browse.ChangeButton()->click();
+  EXPECT_EQ(browse.List()->currentItem()->text(0), "Include File");
+  EXPECT_TRUE(browse.ChangeButton()->isEnabled());
   browse.Finish();
 }
 
