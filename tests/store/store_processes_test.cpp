@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "store_fixture.h"
 #include "tests/support/child_process.h"
@@ -311,6 +313,198 @@ TEST_F(StoreProcessesTest, ACommitOverTwoFilesThatDiesHalfwayKeepsBothOrNeither)
   store.MacroKind() = {2, 3};
   const bool linkStored = store.GetByKey(Key::MacroKindKey) == kNoError;
   EXPECT_EQ(macroStored, linkStored) << "macro stored: " << macroStored << ", link stored: " << linkStored;
+}
+
+
+// A VFS like the default one that, once armed, kills the process in the middle of a commit over
+// two files: after the super-journal is written and the first record file has its new pages on
+// disk, before the second one gets its own.
+struct CrashFile {
+  sqlite3_file base;
+  sqlite3_file* real;
+  bool recordFile;
+};
+sqlite3_vfs* realVfs = nullptr;
+bool crashArmed = false;
+bool superJournalWritten = false;
+sqlite3_io_methods crashMethods;
+
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CrashFile*>(f)->real; }
+
+int CrashingSync(sqlite3_file* f, int flags) {
+  const int rc = Real(f)->pMethods->xSync(Real(f), flags);
+  if (crashArmed && superJournalWritten && reinterpret_cast<CrashFile*>(f)->recordFile) kill(getpid(), SIGKILL);
+  return rc;
+}
+
+int CrashingClose(sqlite3_file* f) {
+  const int rc = Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK;
+  sqlite3_free(Real(f));
+  return rc;
+}
+
+int CrashingOpen(sqlite3_vfs*, sqlite3_filename path, sqlite3_file* file, int flags, int* outFlags) {
+  auto* mine = reinterpret_cast<CrashFile*>(file);
+  mine->real = static_cast<sqlite3_file*>(sqlite3_malloc(realVfs->szOsFile));
+  std::memset(mine->real, 0, static_cast<std::size_t>(realVfs->szOsFile));
+  const int rc = realVfs->xOpen(realVfs, path, mine->real, flags, outFlags);
+  if (rc != SQLITE_OK || !mine->real->pMethods) {
+    sqlite3_free(mine->real);
+    mine->base.pMethods = nullptr;
+    return rc;
+  }
+  mine->recordFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  if (crashArmed && (flags & SQLITE_OPEN_SUPER_JOURNAL)) superJournalWritten = true;
+  // Every method but these two goes straight to the real file.
+  static const bool filled = [&] {
+    crashMethods = *mine->real->pMethods;
+    crashMethods.iVersion = 1;  // no shared memory or memory mapping: rollback journals only
+    crashMethods.xClose = CrashingClose;
+    crashMethods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
+    crashMethods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xWrite(Real(f), b, n, o); };
+    crashMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); };
+    crashMethods.xSync = CrashingSync;
+    crashMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
+    crashMethods.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+    crashMethods.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+    crashMethods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); };
+    crashMethods.xFileControl = [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); };
+    crashMethods.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+    crashMethods.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+    return true;
+  }();
+  (void)filled;
+  mine->base.pMethods = &crashMethods;
+  return rc;
+}
+
+void UseCrashingVfs() {
+  static sqlite3_vfs crashing;
+  realVfs = sqlite3_vfs_find(nullptr);
+  crashing = *realVfs;
+  crashing.zName = "kwimp-crashing";
+  crashing.szOsFile = sizeof(CrashFile);
+  crashing.xOpen = CrashingOpen;
+  sqlite3_vfs_register(&crashing, 1);
+}
+
+// Files matching a commit's super-journal ("-mj" after the name of the connection's database).
+std::vector<std::filesystem::path> SuperJournalsIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().find("-mj") != std::string::npos) out.push_back(entry.path());
+  return out;
+}
+
+// The connections' main database files in a folder.
+std::vector<std::filesystem::path> MainFilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".db") out.push_back(entry.path());
+  return out;
+}
+
+// Every file in the folder as if written two minutes ago.
+void BackDate(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    std::filesystem::last_write_time(entry.path(), std::filesystem::file_time_type::clock::now() - 2min);
+}
+
+// Many systems empty the temporary folder at boot. A crash in the middle of a commit followed by
+// a reboot must still leave the macro with all its links or neither.
+TEST_F(StoreProcessesTest, ACrashInACommitOverTwoFilesThenARebootKeepsBothOrNeither) {
+  const std::filesystem::path temporary = dir.path() / "temporary";
+  std::filesystem::create_directory(temporary);
+  Child other([&](Child& self) {
+    setenv("TMPDIR", temporary.c_str(), 1);
+    UseCrashingVfs();
+    Store mine(dir.path());
+    for (File f : {File::Macro, File::MacroKind})
+      if (const int code = mine.OpenFile(f)) return code;
+    if (const int code = mine.BeginTransaction(2, {File::Macro, File::MacroKind})) return code;
+    int code = AddMacro(mine, 3, " Kwimp 1.0 Macros/Converted");
+    for (int kind : {2, 4, 6, 7})
+      if (code == kNoError) code = AddLink(mine, 3, kind);
+    self.Tell(code == kNoError ? 'W' : 'F');
+    crashArmed = true;
+    return mine.Commit();
+  });
+  ASSERT_TRUE(other.Started());
+  ASSERT_EQ(other.Next(10s), 'W');
+  const auto status = other.Wait();
+  ASSERT_TRUE(status && WIFSIGNALED(*status)) << "the commit got as far as writing the first file";
+  EXPECT_EQ(SuperJournalsIn(dir.path()).size(), 1u) << "the super-journal is beside the record files";
+  EXPECT_TRUE(SuperJournalsIn(temporary).empty()) << "nothing of the commit is in the temporary folder";
+
+  std::filesystem::remove_all(temporary);  // the reboot
+  // Once the dead process's files are old enough to be told from a starting one's, the next
+  // store clears its main database away, but keeps the super-journal that the hot journals need.
+  ASSERT_EQ(MainFilesIn(dir.path()).size(), 2u) << "ours and the dead process's";
+  BackDate(dir.path());
+  Store next(dir.path());
+  ASSERT_EQ(next.OpenFile(File::Kind), kNoError);
+  EXPECT_EQ(MainFilesIn(dir.path()).size(), 2u) << "ours and the next store's";
+  EXPECT_EQ(SuperJournalsIn(dir.path()).size(), 1u);
+  OpenMacroFiles(store);
+  store.Macro().id = 3;
+  const bool macroStored = store.GetByKey(Key::McrIdKey) == kNoError;
+  std::vector<std::string> links;
+  for (const auto& link : Links(store))
+    if (link.starts_with("3:")) links.push_back(link);
+  EXPECT_EQ(links.size(), macroStored ? 4u : 0u) << "macro stored: " << macroStored << ", its links: " << links.size();
+  EXPECT_TRUE(SuperJournalsIn(dir.path()).empty()) << "the recovery removed the super-journal";
+}
+
+TEST_F(StoreProcessesTest, AStoreClearsAwayWhatKilledProcessesLeftButNotALiveOnesFiles) {
+  const auto others = [this](Child& self) {
+    Store mine(dir.path());
+    if (const int code = mine.OpenFile(File::Kind)) return code;
+    self.Tell('O');
+    return self.Next(20s) == 'Q' ? 0 : 1;
+  };
+  Child killed(others), live(others);
+  ASSERT_TRUE(killed.Started() && live.Started());
+  ASSERT_EQ(killed.Next(10s), 'O');
+  ASSERT_EQ(live.Next(10s), 'O');
+  kill(killed.Pid(), SIGKILL);
+  ASSERT_TRUE(killed.Wait());
+  // A super-journal of a commit that was cut short before its journals were written, and one
+  // whose journal is still there.
+  const auto superJournal = [&](const std::string& name, const std::string& journal) {
+    const auto path = dir.path() / (".kwimp-store-gone" + name + ".db-mj1234569AB");
+    kwimp::testing::TempDir::Write(path.string(), journal + std::string(1, '\0'));
+    return path;
+  };
+  const auto unneeded = superJournal("1", (dir.path() / "never-written-journal").string());
+  const auto needed = superJournal("2", PathOf(File::Macro));
+  ASSERT_EQ(MainFilesIn(dir.path()).size(), 3u) << "ours, the killed one's and the live one's";
+  BackDate(dir.path());
+
+  Store next(dir.path());
+  ASSERT_EQ(next.OpenFile(File::Kind), kNoError);
+  EXPECT_EQ(MainFilesIn(dir.path()).size(), 3u) << "ours, the live one's and the next store's";
+  EXPECT_FALSE(std::filesystem::exists(unneeded));
+  EXPECT_TRUE(std::filesystem::exists(needed));
+  live.Tell('Q');
+  EXPECT_EQ(live.ExitCode(), 0);
+  EXPECT_EQ(MainFilesIn(dir.path()).size(), 2u) << "a store removes its file as it closes";
+}
+
+// Root may write anywhere, so the reader is a child that has become nobody.
+TEST_F(StoreProcessesTest, AStoreReadsADataDirectoryItCannotWriteTo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+  Child reader([&](Child&) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) return 100;
+    Store mine(dir.path());
+    for (File f : {File::Macro, File::MacroKind})
+      if (const int code = mine.OpenFile(f)) return code;
+    return MacroNames(mine) == std::vector<std::string>{"Case", "Loop"} && Links(mine).size() == 3 ? 0 : 101;
+  });
+  EXPECT_EQ(reader.ExitCode(), 0);
+  EXPECT_EQ(MainFilesIn(dir.path()).size(), 1u) << "only ours";
 }
 
 }  // namespace

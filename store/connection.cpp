@@ -1,0 +1,161 @@
+#include "store/connection.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/file_name.h"
+
+namespace kwimp::store {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMainPrefix[] = ".kwimp-store-";
+constexpr char kMainSuffix[] = ".db";
+constexpr char kSuperJournalMark[] = ".db-mj";
+// A file younger than this may belong to a process that is still setting it up: left alone.
+constexpr auto kLeftoverAge = std::chrono::minutes(1);
+// A super-journal lists the journals of one commit; more than this is no super-journal of ours.
+constexpr std::streamsize kMostSuperJournal = 64 * 1024;
+
+// A store and its connection belong to one thread, so SQLite's own locking around every call
+// (a quarter of a pass's time) is left out.
+constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+
+std::string RandomName() {
+  std::random_device random;
+  static const char* hex = "0123456789abcdef";
+  std::string name = kMainPrefix;
+  for (int i = 0; i < 4; ++i)
+    for (unsigned v = random(), n = 0; n < 4; ++n, v >>= 4) name += hex[v & 15];
+  return name + kMainSuffix;
+}
+
+bool IsOld(const fs::path& path) {
+  std::error_code ec;
+  const auto written = fs::last_write_time(path, ec);
+  return !ec && fs::file_time_type::clock::now() - written > kLeftoverAge;
+}
+
+// A live connection holds its main file locked for as long as it lives.
+bool IsHeld(const fs::path& mainFile) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(files::Utf8Name(mainFile).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return rc != SQLITE_OK;
+}
+
+// Whether a journal that the super-journal lists is still there. One that is there may be hot
+// and name this super-journal, which its recovery then needs; anything unreadable counts too.
+bool IsNeeded(const fs::path& superJournal) {
+  std::ifstream in(superJournal, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  if (!in.eof() && in.fail()) return true;
+  if (static_cast<std::streamsize>(text.size()) > kMostSuperJournal) return true;
+  std::error_code ec;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\0', start), text.size());
+    if (end > start && fs::exists(files::PathOf(text.substr(start, end - start)), ec)) return true;
+    if (ec) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+void Configure(sqlite3* db) {
+  sqlite3_busy_timeout(db, kBusyMillis);
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 10);
+}
+
+// The main database as a file of our own, locked for the connection's life (exclusive locking
+// mode keeps the lock its first write takes), without a journal of its own: nothing is stored in
+// it. The file is checked to be there once locked, since a cleanup by another process may have
+// taken it in the moment before.
+sqlite3* OpenLocked(const fs::path& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(files::Utf8Name(path).c_str(), &db, kFlags | SQLITE_OPEN_EXCLUSIVE, nullptr) == SQLITE_OK &&
+      sqlite3_exec(db,
+                   "PRAGMA main.journal_mode = OFF; PRAGMA main.locking_mode = EXCLUSIVE; "
+                   "PRAGMA main.user_version = 0",
+                   nullptr, nullptr, nullptr) == SQLITE_OK) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) return db;
+  }
+  sqlite3_close(db);
+  std::error_code ec;
+  fs::remove(path, ec);
+  return nullptr;
+}
+
+// The earlier form: a file in the temporary folder, removed as soon as it is open (on Windows,
+// where an open file stays, at close).
+Connection InTemporaryFolder() {
+  std::error_code ec;
+  const fs::path dir = fs::temp_directory_path(ec);
+  const fs::path path = ec ? fs::path(RandomName()) : dir / RandomName();
+  Connection c;
+  if (sqlite3_open_v2(files::Utf8Name(path).c_str(), &c.db, kFlags | SQLITE_OPEN_EXCLUSIVE, nullptr) == SQLITE_OK) {
+    sqlite3_exec(c.db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // makes the file
+    if (!fs::remove(path, ec)) c.mainFile = path;
+    return c;
+  }
+  sqlite3_close(c.db);
+  c.db = nullptr;
+  sqlite3_open_v2(":memory:", &c.db, kFlags, nullptr);
+  return c;
+}
+
+}  // namespace
+
+void RemoveLeftovers(const fs::path& directory) {
+  std::error_code ec;
+  std::vector<fs::path> superJournals;
+  for (const auto& entry : fs::directory_iterator(directory, ec)) {
+    const std::string name = files::Utf8Name(entry.path().filename());
+    if (!name.starts_with(kMainPrefix)) continue;
+    if (name.find(kSuperJournalMark) != std::string::npos) {
+      superJournals.push_back(entry.path());
+    } else if (name.ends_with(kMainSuffix) && IsOld(entry.path()) && !IsHeld(entry.path())) {
+      fs::remove(entry.path(), ec);
+    }
+  }
+  // A super-journal whose main file is there belongs to a live connection, or to one judged at
+  // the next start.
+  for (const auto& path : superJournals) {
+    const std::string name = files::Utf8Name(path);
+    const fs::path mainFile = files::PathOf(name.substr(0, name.rfind(kSuperJournalMark) + 3));
+    if (!fs::exists(mainFile, ec) && !ec && IsOld(path) && !IsNeeded(path)) fs::remove(path, ec);
+  }
+}
+
+Connection OpenConnection(const fs::path& directory) {
+  std::error_code ec;
+  const fs::path dir = fs::absolute(directory.empty() ? fs::path(".") : directory, ec);
+  Connection c;
+  if (!ec && fs::is_directory(dir, ec)) {
+    RemoveLeftovers(dir);
+    for (int attempt = 0; attempt < 3 && !c.db; ++attempt) {
+      c.mainFile = dir / RandomName();
+      c.db = OpenLocked(c.mainFile);
+    }
+  }
+  if (!c.db) c = InTemporaryFolder();
+  if (c.db) Configure(c.db);
+  return c;
+}
+
+void CloseConnection(Connection& connection) {
+  if (connection.db) sqlite3_close(connection.db);
+  connection.db = nullptr;
+  std::error_code ec;
+  if (!connection.mainFile.empty()) fs::remove(connection.mainFile, ec);
+  connection.mainFile.clear();
+}
+
+}  // namespace kwimp::store
