@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -312,6 +313,28 @@ TEST_F(LibrarySafetyTest, AnExportOnAFullDiskLeavesThePreviousExport) {
   EXPECT_EQ(run.exit, 1);
   EXPECT_NE(run.err.find((out / "macros" / "big.kwl").string() + ": cannot write"), std::string::npos) << run.err;
   EXPECT_EQ(Tree(out), previous);
+}
+
+// Root may write anywhere, so the exporter is kwimp-cli run as nobody, into a folder whose
+// macros/ only root may write to.
+TEST_F(LibrarySafetyTest, AnExportThatCannotReplaceEveryFileLeavesThePreviousExport) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the export as another user";
+  const fs::path out = dir.path() / "out", other = dir.path() / "other";
+  ASSERT_EQ(RunCli(dir, {"library", "export", data.string(), out.string()}).exit, 0);
+  ASSERT_EQ(BuildDataFiles(MakeLibrary({"Old", "Extra"}, 2, 3), other, false), "");
+  const auto previous = Tree(out);
+  using fs::perms;
+  for (const auto& folder : {dir.path(), other, out})
+    fs::permissions(folder, perms::all);
+  for (const auto& entry : fs::directory_iterator(other)) fs::permissions(entry.path(), perms::all);
+
+  const CliRun run = RunCli(dir, {"library", "export", "--force", other.string(), out.string()}, {}, [] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+  });
+  EXPECT_EQ(run.exit, 1) << run.err;
+  EXPECT_NE(run.err.find((out / "macros").string()), std::string::npos) << run.err;
+  EXPECT_EQ(Tree(out), previous);
+  EXPECT_FALSE(fs::exists(out / ".kwimp-export"));
 }
 
 TEST_F(LibrarySafetyTest, AnExportReplacesTheWholeSetAndRefusesWithoutForce) {
