@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -15,9 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMainPrefix[] = ".kwimp-store-";
-constexpr char kMainSuffix[] = ".db";
-constexpr char kSuperJournalMark[] = ".db-mj";
+// ".kwimp-" and 8 hexadecimal digits and ".db": short, since SQLite refuses a file whose
+// journal's full name is past its limit, and the main file should fit wherever the record files do.
+constexpr std::string_view kMainPrefix = ".kwimp-";
+constexpr std::string_view kMainSuffix = ".db";
+constexpr std::size_t kRandomDigits = 8;
+constexpr std::string_view kSuperJournalMark = "-mj";
 // A file younger than this may belong to a process that is still setting it up: left alone.
 constexpr auto kLeftoverAge = std::chrono::minutes(1);
 // A super-journal lists the journals of one commit; more than this is no super-journal of ours.
@@ -30,10 +34,17 @@ constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_
 std::string RandomName() {
   std::random_device random;
   static const char* hex = "0123456789abcdef";
-  std::string name = kMainPrefix;
-  for (int i = 0; i < 4; ++i)
-    for (unsigned v = random(), n = 0; n < 4; ++n, v >>= 4) name += hex[v & 15];
-  return name + kMainSuffix;
+  std::string name(kMainPrefix);
+  for (unsigned v = random(), n = 0; n < kRandomDigits; ++n, v >>= 4) name += hex[v & 15];
+  return name.append(kMainSuffix);
+}
+
+bool IsMainName(std::string_view name) {
+  if (name.size() != kMainPrefix.size() + kRandomDigits + kMainSuffix.size() || !name.starts_with(kMainPrefix) ||
+      !name.ends_with(kMainSuffix))
+    return false;
+  const std::string_view digits = name.substr(kMainPrefix.size(), kRandomDigits);
+  return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 bool IsOld(const fs::path& path) {
@@ -118,18 +129,17 @@ void RemoveLeftovers(const fs::path& directory) {
   std::vector<fs::path> superJournals;
   for (const auto& entry : fs::directory_iterator(directory, ec)) {
     const std::string name = files::Utf8Name(entry.path().filename());
-    if (!name.starts_with(kMainPrefix)) continue;
-    if (name.find(kSuperJournalMark) != std::string::npos) {
+    const std::size_t mark = name.find(kSuperJournalMark);
+    if (mark != std::string::npos && IsMainName(std::string_view(name).substr(0, mark)))
       superJournals.push_back(entry.path());
-    } else if (name.ends_with(kMainSuffix) && IsOld(entry.path()) && !IsHeld(entry.path())) {
+    else if (IsMainName(name) && IsOld(entry.path()) && !IsHeld(entry.path()))
       fs::remove(entry.path(), ec);
-    }
   }
   // A super-journal whose main file is there belongs to a live connection, or to one judged at
   // the next start.
   for (const auto& path : superJournals) {
-    const std::string name = files::Utf8Name(path);
-    const fs::path mainFile = files::PathOf(name.substr(0, name.rfind(kSuperJournalMark) + 3));
+    const std::string name = files::Utf8Name(path.filename());
+    const fs::path mainFile = path.parent_path() / files::PathOf(name.substr(0, name.find(kSuperJournalMark)));
     if (!fs::exists(mainFile, ec) && !ec && IsOld(path) && !IsNeeded(path)) fs::remove(path, ec);
   }
 }

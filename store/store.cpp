@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -28,6 +30,8 @@ std::string FileUri(const std::filesystem::path& path, bool create) {
       out += static_cast<char>(c);
     }
   }
+  // "file://x/..." would name the host x; an empty host keeps a path written with "//" whole.
+  if (out.starts_with("file://")) out.insert(5, "//");
   return out + (create ? "?mode=rwc" : "?mode=rw");
 }
 
@@ -111,15 +115,19 @@ int Store::Impl::Fail(int code) {
   return code;
 }
 
+int Store::Impl::FailOwn(int ownCode, std::string text) {
+  error = kFileSystemError;
+  ownError = ownCode;
+  ownText = std::move(text);
+  return error;
+}
+
 int Store::Impl::FailSql(int rc) {
   const int extended = sqlite3_extended_errcode(Db());
   const bool fromDb = (extended & 0xFF) == (rc & 0xFF);
   if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
     return Fail(kDuplicateKey);
-  error = kFileSystemError;
-  ownError = fromDb ? extended : rc;
-  ownText = fromDb ? sqlite3_errmsg(Db()) : sqlite3_errstr(rc);
-  return error;
+  return FailOwn(fromDb ? extended : rc, fromDb ? sqlite3_errmsg(Db()) : sqlite3_errstr(rc));
 }
 
 sqlite3_stmt* Store::Impl::Prepared(const std::string& sql, int& rc) {
@@ -199,11 +207,33 @@ std::filesystem::path Store::Impl::Resolve(File file) const {
   return matches.empty() ? dir / name : dir / files::PathOf(matches.front());
 }
 
+// SQLite tells only that it could not open the file; the messages give the true reason.
+int Store::Impl::FailCannotOpen(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  // SQLite refuses a file whose journal's full name would be longer than its limit.
+  const auto* vfs = sqlite3_vfs_find(nullptr);
+  const std::size_t journalName = files::Utf8Name(fs::absolute(path, ec)).size() + std::strlen("-journal");
+  if (ec == std::errc::filename_too_long || (vfs && journalName > static_cast<std::size_t>(vfs->mxPathname)))
+    return FailOwn(SQLITE_CANTOPEN, "path too long for the system");
+  if (ec == std::errc::permission_denied) return Fail(kAccessDenied);
+  switch (status.type()) {
+    case fs::file_type::not_found: return Fail(kFileNotFound);
+    case fs::file_type::regular: break;
+    case fs::file_type::directory: return FailOwn(SQLITE_CANTOPEN, "a directory, not a file");
+    default: return FailOwn(SQLITE_CANTOPEN, "not a regular file");
+  }
+  if (!std::ifstream(path, std::ios::binary)) return Fail(kAccessDenied);
+  return FailSql(SQLITE_CANTOPEN);
+}
+
 int Store::Impl::Attach(File file, bool create) {
   const auto path = Resolve(file);
   std::error_code ec;
-  if (!create && !std::filesystem::exists(path, ec)) return Fail(kFileNotFound);
-  if (create && std::filesystem::exists(path, ec)) return Fail(kAccessDenied);
+  const bool there = std::filesystem::exists(path, ec);
+  if (ec || (!create && !there)) return FailCannotOpen(path);
+  if (create && there) return Fail(kAccessDenied);
   const std::string& schema = DeclarationOf(file).schema;
   int rc = SQLITE_OK;
   sqlite3_stmt* s = Prepared("ATTACH ? AS " + std::string("\"") + schema + "\"", rc);
@@ -214,7 +244,7 @@ int Store::Impl::Attach(File file, bool create) {
   sqlite3_reset(s);
   switch (rc) {
     case SQLITE_DONE: break;
-    case SQLITE_CANTOPEN: return Fail(kFileNotFound);
+    case SQLITE_CANTOPEN: return FailCannotOpen(path);
     case SQLITE_NOTADB: return Fail(kInvalidDeclaration);
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Fail(kFileLocked);

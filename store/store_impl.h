@@ -93,6 +93,8 @@ struct Store::Impl {
   int Ok();
   int Fail(int code);
   int FailSql(int rc);  // maps SQLite's result to a store error
+  int FailOwn(int ownCode, std::string text);  // 90 with the store's own code and text
+  int FailCannotOpen(const std::filesystem::path& path);
   // Runs a clean-up after a failure and returns that failure, whatever the clean-up met.
   template <class CleanUp>
   int KeepingError(CleanUp cleanUp) {

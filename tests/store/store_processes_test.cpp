@@ -471,7 +471,7 @@ TEST_F(StoreProcessesTest, AStoreClearsAwayWhatKilledProcessesLeftButNotALiveOne
   // A super-journal of a commit that was cut short before its journals were written, and one
   // whose journal is still there.
   const auto superJournal = [&](const std::string& name, const std::string& journal) {
-    const auto path = dir.path() / (".kwimp-store-gone" + name + ".db-mj1234569AB");
+    const auto path = dir.path() / (".kwimp-0000000" + name + ".db-mj1234569AB");
     kwimp::testing::TempDir::Write(path.string(), journal + std::string(1, '\0'));
     return path;
   };
