@@ -20,27 +20,6 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // A file whose text is damaged gets this many of its bad lines reported, and then a count.
 constexpr int kMaxEncodingErrors = 10;
 
-// Lines end in CR LF, LF or CR alone, whatever the editor that wrote the file prefers.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + (text.substr(end, 2) == kCrLf ? 2 : 1));
-  }
-  return lines;
-}
-
-// Where a line stops being UTF-8 text, as a message; empty when it is sound.
-std::string EncodingFault(std::string_view line) {
-  for (std::size_t i = 0, column = 1; i < line.size(); ++column) {
-    if (line[i] == '\0') return "NUL byte at column " + std::to_string(column);
-    if (!text::NextCodePoint(line, i)) return "invalid UTF-8 at column " + std::to_string(column);
-  }
-  return {};
-}
-
 // A one-line value loses the blanks around it, so one that begins or ends with a blank is
 // written in double quotes, as is one that is itself in double quotes.
 bool IsQuoted(std::string_view value) { return value.size() >= 2 && value.front() == '"' && value.back() == '"'; }
@@ -93,7 +72,7 @@ class Parser {
 
   std::vector<TextError> Run(std::string_view text) {
     if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-    const auto lines = Lines(text);
+    const auto lines = text::Lines(text);
     if (!Readable(lines)) return std::move(errors_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       lineNo_ = static_cast<int>(i) + 1;
@@ -118,7 +97,7 @@ class Parser {
   bool Readable(const std::vector<std::string_view>& lines) {
     int bad = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::string fault = EncodingFault(lines[i]);
+      const std::string fault = text::EncodingFault(lines[i]);
       if (fault.empty()) continue;
       if (++bad <= kMaxEncodingErrors) Error(static_cast<int>(i) + 1, fault + ": " + Shown(lines[i]));
     }
