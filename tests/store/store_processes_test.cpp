@@ -194,19 +194,28 @@ struct DeathCase {
 
 class DyingInATransaction : public StoreProcessesTest, public ::testing::WithParamInterface<DeathCase> {};
 
-// The child writes to both files inside one transaction (adds, a rewrite and a delete), says 'W'
-// when every write went through, and ends without committing.
-int WriteThenDie(Child& self, const std::filesystem::path& dir, const DeathCase& how) {
-  Store mine(dir);
+// A child's start: both files open, a transaction over them begun and macro 3 added with a link
+// to each kind.
+int BeginWithMacro(Store& mine, const std::string& name, std::initializer_list<int> kinds) {
   for (File f : {File::Macro, File::MacroKind})
     if (const int code = mine.OpenFile(f)) return code;
   if (const int code = mine.BeginTransaction(2, {File::Macro, File::MacroKind})) return code;
   mine.ClearRecord(File::Macro);
   mine.Macro().id = 3;
-  mine.Macro().name = "Half done";
+  mine.Macro().name = name;
   int code = mine.AddRecord(File::Macro);
-  mine.MacroKind() = {2, 3};
-  if (code == kNoError) code = mine.AddRecord(File::MacroKind);
+  for (int kind : kinds) {
+    mine.MacroKind() = {kind, 3};
+    if (code == kNoError) code = mine.AddRecord(File::MacroKind);
+  }
+  return code;
+}
+
+// The child writes to both files inside one transaction (adds, a rewrite and a delete), says 'W'
+// when every write went through, and ends without committing.
+int WriteThenDie(Child& self, const std::filesystem::path& dir, const DeathCase& how) {
+  Store mine(dir);
+  int code = BeginWithMacro(mine, "Half done", {2});
   mine.Macro().name = "Loop";
   if (code == kNoError) code = mine.GetByKey(Key::McrKeyName);
   mine.Macro().strokes = "changed";
@@ -267,9 +276,20 @@ INSTANTIATE_TEST_SUITE_P(Table, DyingInATransaction,
                                            DeathCase{"kill9AfterSpill", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A VFS like the default one that, once armed, kills the process right after it deleted its
-// first rollback journal: the moment a commit over two files has finished one of them.
+// The default VFS with some of its functions changed becomes the default, in a child.
 sqlite3_vfs* defaultVfs = nullptr;
+
+void UseChangedVfs(void (*change)(sqlite3_vfs&)) {
+  static sqlite3_vfs changed;
+  defaultVfs = sqlite3_vfs_find(nullptr);
+  changed = *defaultVfs;
+  changed.zName = "kwimp-changed";
+  change(changed);
+  sqlite3_vfs_register(&changed, 1);
+}
+
+// Once armed, the process dies right after it deleted its first rollback journal: the moment a
+// commit over two files has finished one of them.
 bool armed = false;
 
 int DeleteThenDie(sqlite3_vfs*, const char* path, int syncDir) {
@@ -279,29 +299,25 @@ int DeleteThenDie(sqlite3_vfs*, const char* path, int syncDir) {
 }
 
 void UseDyingVfs() {
-  static sqlite3_vfs dying;
-  defaultVfs = sqlite3_vfs_find(nullptr);
-  dying = *defaultVfs;
-  dying.zName = "kwimp-dying";
-  dying.xDelete = DeleteThenDie;
-  sqlite3_vfs_register(&dying, 1);
+  UseChangedVfs([](sqlite3_vfs& vfs) { vfs.xDelete = DeleteThenDie; });
 }
 
-// Disabled: fails as long as the store's connection has no main database file. SQLite then
-// commits each ATTACHed file on its own, without a super-journal, so a process that dies in the
-// middle of a commit keeps the changes in one file and loses them in the other.
+// The child's part of the tests of a commit that dies: macro 3 and its links in one transaction,
+// committed with the changed VFS armed.
+int CommitMacroWithLinks(Child& self, const std::filesystem::path& dir, std::initializer_list<int> kinds) {
+  Store mine(dir);
+  const int code = BeginWithMacro(mine, " Kwimp 1.0 Macros/Converted", kinds);
+  self.Tell(code == kNoError ? 'W' : 'F');
+  armed = true;
+  return mine.Commit();
+}
+
+// Without a super-journal, a process that dies in the middle of a commit would keep the changes
+// in one file and lose them in the other.
 TEST_F(StoreProcessesTest, ACommitOverTwoFilesThatDiesHalfwayKeepsBothOrNeither) {
   Child other([&](Child& self) {
     UseDyingVfs();
-    Store mine(dir.path());
-    for (File f : {File::Macro, File::MacroKind})
-      if (const int code = mine.OpenFile(f)) return code;
-    if (const int code = mine.BeginTransaction(2, {File::Macro, File::MacroKind})) return code;
-    int code = AddMacro(mine, 3, "Both or neither");
-    if (code == kNoError) code = AddLink(mine, 3, 2);
-    self.Tell(code == kNoError ? 'W' : 'F');
-    armed = true;
-    return mine.Commit();
+    return CommitMacroWithLinks(self, dir.path(), {2});
   });
   ASSERT_TRUE(other.Started());
   ASSERT_EQ(other.Next(10s), 'W');
@@ -315,17 +331,14 @@ TEST_F(StoreProcessesTest, ACommitOverTwoFilesThatDiesHalfwayKeepsBothOrNeither)
   EXPECT_EQ(macroStored, linkStored) << "macro stored: " << macroStored << ", link stored: " << linkStored;
 }
 
-
-// A VFS like the default one that, once armed, kills the process in the middle of a commit over
-// two files: after the super-journal is written and the first record file has its new pages on
-// disk, before the second one gets its own.
+// Once armed, the process dies in the middle of a commit over two files: after the super-journal
+// is written and the first record file has its new pages on disk, before the second one gets its
+// own.
 struct CrashFile {
   sqlite3_file base;
   sqlite3_file* real;
   bool recordFile;
 };
-sqlite3_vfs* realVfs = nullptr;
-bool crashArmed = false;
 bool superJournalWritten = false;
 sqlite3_io_methods crashMethods;
 
@@ -333,7 +346,7 @@ sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CrashFile*>(f)->re
 
 int CrashingSync(sqlite3_file* f, int flags) {
   const int rc = Real(f)->pMethods->xSync(Real(f), flags);
-  if (crashArmed && superJournalWritten && reinterpret_cast<CrashFile*>(f)->recordFile) kill(getpid(), SIGKILL);
+  if (armed && superJournalWritten && reinterpret_cast<CrashFile*>(f)->recordFile) kill(getpid(), SIGKILL);
   return rc;
 }
 
@@ -345,16 +358,16 @@ int CrashingClose(sqlite3_file* f) {
 
 int CrashingOpen(sqlite3_vfs*, sqlite3_filename path, sqlite3_file* file, int flags, int* outFlags) {
   auto* mine = reinterpret_cast<CrashFile*>(file);
-  mine->real = static_cast<sqlite3_file*>(sqlite3_malloc(realVfs->szOsFile));
-  std::memset(mine->real, 0, static_cast<std::size_t>(realVfs->szOsFile));
-  const int rc = realVfs->xOpen(realVfs, path, mine->real, flags, outFlags);
+  mine->real = static_cast<sqlite3_file*>(sqlite3_malloc(defaultVfs->szOsFile));
+  std::memset(mine->real, 0, static_cast<std::size_t>(defaultVfs->szOsFile));
+  const int rc = defaultVfs->xOpen(defaultVfs, path, mine->real, flags, outFlags);
   if (rc != SQLITE_OK || !mine->real->pMethods) {
     sqlite3_free(mine->real);
     mine->base.pMethods = nullptr;
     return rc;
   }
   mine->recordFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-  if (crashArmed && (flags & SQLITE_OPEN_SUPER_JOURNAL)) superJournalWritten = true;
+  if (armed && (flags & SQLITE_OPEN_SUPER_JOURNAL)) superJournalWritten = true;
   // Every method but these two goes straight to the real file.
   static const bool filled = [&] {
     crashMethods = *mine->real->pMethods;
@@ -379,13 +392,10 @@ int CrashingOpen(sqlite3_vfs*, sqlite3_filename path, sqlite3_file* file, int fl
 }
 
 void UseCrashingVfs() {
-  static sqlite3_vfs crashing;
-  realVfs = sqlite3_vfs_find(nullptr);
-  crashing = *realVfs;
-  crashing.zName = "kwimp-crashing";
-  crashing.szOsFile = sizeof(CrashFile);
-  crashing.xOpen = CrashingOpen;
-  sqlite3_vfs_register(&crashing, 1);
+  UseChangedVfs([](sqlite3_vfs& vfs) {
+    vfs.szOsFile = sizeof(CrashFile);
+    vfs.xOpen = CrashingOpen;
+  });
 }
 
 // Files matching a commit's super-journal ("-mj" after the name of the connection's database).
@@ -418,16 +428,7 @@ TEST_F(StoreProcessesTest, ACrashInACommitOverTwoFilesThenARebootKeepsBothOrNeit
   Child other([&](Child& self) {
     setenv("TMPDIR", temporary.c_str(), 1);
     UseCrashingVfs();
-    Store mine(dir.path());
-    for (File f : {File::Macro, File::MacroKind})
-      if (const int code = mine.OpenFile(f)) return code;
-    if (const int code = mine.BeginTransaction(2, {File::Macro, File::MacroKind})) return code;
-    int code = AddMacro(mine, 3, " Kwimp 1.0 Macros/Converted");
-    for (int kind : {2, 4, 6, 7})
-      if (code == kNoError) code = AddLink(mine, 3, kind);
-    self.Tell(code == kNoError ? 'W' : 'F');
-    crashArmed = true;
-    return mine.Commit();
+    return CommitMacroWithLinks(self, dir.path(), {2, 4, 6, 7});
   });
   ASSERT_TRUE(other.Started());
   ASSERT_EQ(other.Next(10s), 'W');
