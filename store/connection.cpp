@@ -53,13 +53,15 @@ bool IsOld(const fs::path& path) {
   return !ec && fs::file_time_type::clock::now() - written > kLeftoverAge;
 }
 
-// A live connection holds its main file locked for as long as it lives.
+// A live connection holds its main file locked for as long as it lives. A file that can be read,
+// or that is damaged (its process died writing it), is no one's; one that cannot be opened (of
+// another user) may be someone's.
 bool IsHeld(const fs::path& mainFile) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(files::Utf8Name(mainFile).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  return rc != SQLITE_OK;
+  return rc != SQLITE_OK && rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT;
 }
 
 // Whether a journal that the super-journal lists is still there. One that is there may be hot
@@ -87,10 +89,12 @@ void Configure(sqlite3* db) {
 // The main database as a file of our own, locked for the connection's life (exclusive locking
 // mode keeps the lock its first write takes), without a journal of its own: nothing is stored in
 // it. The file is checked to be there once locked, since a cleanup by another process may have
-// taken it in the moment before.
+// taken it in the moment before. A name that is taken is left to its owner.
 sqlite3* OpenLocked(const fs::path& path) {
+  std::error_code taken;
+  if (fs::exists(path, taken) || taken) return nullptr;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(files::Utf8Name(path).c_str(), &db, kFlags | SQLITE_OPEN_EXCLUSIVE, nullptr) == SQLITE_OK &&
+  if (sqlite3_open_v2(files::Utf8Name(path).c_str(), &db, kFlags, nullptr) == SQLITE_OK &&
       sqlite3_exec(db,
                    "PRAGMA main.journal_mode = OFF; PRAGMA main.locking_mode = EXCLUSIVE; "
                    "PRAGMA main.user_version = 0",
@@ -104,14 +108,14 @@ sqlite3* OpenLocked(const fs::path& path) {
   return nullptr;
 }
 
-// The earlier form: a file in the temporary folder, removed as soon as it is open (on Windows,
-// where an open file stays, at close).
+// Where the data directory takes no file: one in the temporary folder, removed as soon as it is
+// open (on Windows, where an open file stays, at close); failing that, memory.
 Connection InTemporaryFolder() {
   std::error_code ec;
   const fs::path dir = fs::temp_directory_path(ec);
   const fs::path path = ec ? fs::path(RandomName()) : dir / RandomName();
   Connection c;
-  if (sqlite3_open_v2(files::Utf8Name(path).c_str(), &c.db, kFlags | SQLITE_OPEN_EXCLUSIVE, nullptr) == SQLITE_OK) {
+  if (!fs::exists(path, ec) && sqlite3_open_v2(files::Utf8Name(path).c_str(), &c.db, kFlags, nullptr) == SQLITE_OK) {
     sqlite3_exec(c.db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // makes the file
     if (!fs::remove(path, ec)) c.mainFile = path;
     return c;
