@@ -478,7 +478,9 @@ TEST_F(StoreProcessesTest, AStoreClearsAwayWhatKilledProcessesLeftButNotALiveOne
   };
   const auto unneeded = superJournal("1", (dir.path() / "never-written-journal").string());
   const auto needed = superJournal("2", PathOf(File::Macro));
-  ASSERT_EQ(MainFilesIn(dir.path()).size(), 3u) << "ours, the killed one's and the live one's";
+  const auto damaged = dir.path() / ".kwimp-0000000d.db";  // its process died writing it
+  kwimp::testing::TempDir::Write(damaged.string(), "SQLite format 3");
+  ASSERT_EQ(MainFilesIn(dir.path()).size(), 4u) << "ours, the killed one's, the damaged one and the live one's";
   BackDate(dir.path());
 
   Store next(dir.path());
@@ -486,6 +488,7 @@ TEST_F(StoreProcessesTest, AStoreClearsAwayWhatKilledProcessesLeftButNotALiveOne
   EXPECT_EQ(MainFilesIn(dir.path()).size(), 3u) << "ours, the live one's and the next store's";
   EXPECT_FALSE(std::filesystem::exists(unneeded));
   EXPECT_TRUE(std::filesystem::exists(needed));
+  EXPECT_FALSE(std::filesystem::exists(damaged));
   live.Tell('Q');
   EXPECT_EQ(live.ExitCode(), 0);
   EXPECT_EQ(MainFilesIn(dir.path()).size(), 2u) << "a store removes its file as it closes";
