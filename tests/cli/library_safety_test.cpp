@@ -315,27 +315,43 @@ TEST_F(LibrarySafetyTest, AnExportOnAFullDiskLeavesThePreviousExport) {
   EXPECT_EQ(Tree(out), previous);
 }
 
-// Root may write anywhere, so the exporter is kwimp-cli run as nobody, into a folder whose
-// macros/ only root may write to.
-TEST_F(LibrarySafetyTest, AnExportThatCannotReplaceEveryFileLeavesThePreviousExport) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the export as another user";
+struct SwapCase {
+  const char* name;
+  bool asNobody;  // root may write anywhere: the export runs as nobody, whom out/macros/ refuses
+  void (*prepare)(const fs::path& out);
+  const char* errHas;  // after the export folder's path
+};
+
+class AnExportThatCannotPutAFileInPlace : public LibrarySafetyTest, public ::testing::WithParamInterface<SwapCase> {};
+
+TEST_P(AnExportThatCannotPutAFileInPlace, LeavesThePreviousExport) {
+  const SwapCase& c = GetParam();
+  if (c.asNobody && geteuid() != 0) GTEST_SKIP() << "needs root to run the export as another user";
   const fs::path out = dir.path() / "out", other = dir.path() / "other";
   ASSERT_EQ(RunCli(dir, {"library", "export", data.string(), out.string()}).exit, 0);
   ASSERT_EQ(BuildDataFiles(MakeLibrary({"Old", "Extra"}, 2, 3), other, false), "");
+  for (const auto& folder : {dir.path(), other, out}) fs::permissions(folder, fs::perms::all);
+  for (const auto& entry : fs::directory_iterator(other)) fs::permissions(entry.path(), fs::perms::all);
+  c.prepare(out);
   const auto previous = Tree(out);
-  using fs::perms;
-  for (const auto& folder : {dir.path(), other, out})
-    fs::permissions(folder, perms::all);
-  for (const auto& entry : fs::directory_iterator(other)) fs::permissions(entry.path(), perms::all);
 
-  const CliRun run = RunCli(dir, {"library", "export", "--force", other.string(), out.string()}, {}, [] {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+  const CliRun run = RunCli(dir, {"library", "export", "--force", other.string(), out.string()}, {}, [&] {
+    if (c.asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
   });
   EXPECT_EQ(run.exit, 1) << run.err;
-  EXPECT_NE(run.err.find((out / "macros").string()), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(out.string() + c.errHas), std::string::npos) << run.err;
   EXPECT_EQ(Tree(out), previous);
   EXPECT_FALSE(fs::exists(out / ".kwimp-export"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnExportThatCannotPutAFileInPlace,
+    ::testing::Values(SwapCase{"MacrosFolderNotWritable", true, [](const fs::path&) {},
+                               "/macros/old.kwl: cannot replace: Permission denied"},
+                      SwapCase{"ADirectoryWhereANewFileGoes", false,
+                               [](const fs::path& out) { fs::create_directories(out / "macros" / "extra.kwl" / "x"); },
+                               "/macros/extra.kwl: cannot replace"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LibrarySafetyTest, AnExportReplacesTheWholeSetAndRefusesWithoutForce) {
   const fs::path out = dir.path() / "out", two = dir.path() / "two";
