@@ -237,12 +237,12 @@ std::string WriteLibrarySource(const Library& library, const fs::path& out, bool
   for (const auto& m : library.macros) topics[TopicFileName(m.record.name)].push_back(m);
   std::vector<std::pair<fs::path, std::string>> files{{"kinds.kwl", WriteKinds(library.kinds)}};
   for (const auto& [name, macros] : topics) files.emplace_back(fs::path("macros") / name, WriteMacros(macros, problems));
+  const fs::path temp = out / kExportFolder;
+  if (std::string error = ClearExportFolder(temp, out); !error.empty()) return error;
   const std::vector<fs::path> existing = ExportedFiles(out);
   if (!overwrite && !existing.empty()) return files::Utf8Name(out / existing.front()) + " exists; give --force to replace it";
 
   // The complete set first, in a folder of its own: a failure leaves the previous export whole.
-  const fs::path temp = out / kExportFolder;
-  if (std::string error = ClearExportFolder(temp, out); !error.empty()) return error;
   std::error_code ec;
   fs::create_directories(temp / "macros", ec);
   if (!fs::is_directory(temp / "macros", ec)) return files::Utf8Name(temp) + ": cannot make the directory";

@@ -353,6 +353,21 @@ INSTANTIATE_TEST_SUITE_P(
                                "/macros/extra.kwl: cannot replace"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A kill in the middle of the swap leaves previous files moved aside in the export folder.
+TEST_F(LibrarySafetyTest, AnExportKilledWhileSwappingHasThePreviousFilesPutBackByTheNext) {
+  const fs::path out = dir.path() / "out";
+  ASSERT_EQ(RunCli(dir, {"library", "export", data.string(), out.string()}).exit, 0);
+  const auto previous = Tree(out);
+  fs::create_directories(out / ".kwimp-export" / "previous" / "macros");
+  for (const char* file : {"kinds.kwl", "macros/old.kwl"})
+    fs::rename(out / file, out / ".kwimp-export" / "previous" / file);
+
+  const CliRun refused = RunCli(dir, {"library", "export", data.string(), out.string()});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_NE(refused.err.find("exists; give --force to replace it"), std::string::npos) << refused.err;
+  EXPECT_EQ(Tree(out), previous);
+}
+
 TEST_F(LibrarySafetyTest, AnExportReplacesTheWholeSetAndRefusesWithoutForce) {
   const fs::path out = dir.path() / "out", two = dir.path() / "two";
   ASSERT_EQ(BuildDataFiles(MakeLibrary({"Alpha", "Beta"}, 1, 2), two, false), "");
