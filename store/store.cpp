@@ -210,11 +210,11 @@ std::filesystem::path Store::Impl::Resolve(File file) const {
 // SQLite tells only that it could not open the file; the messages give the true reason.
 int Store::Impl::FailCannotOpen(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
-  std::error_code ec;
+  std::error_code ec, ignored;
   const fs::file_status status = fs::status(path, ec);
   // SQLite refuses a file whose journal's full name would be longer than its limit.
   const auto* vfs = sqlite3_vfs_find(nullptr);
-  const std::size_t journalName = files::Utf8Name(fs::absolute(path, ec)).size() + std::strlen("-journal");
+  const std::size_t journalName = files::Utf8Name(fs::absolute(path, ignored)).size() + std::strlen("-journal");
   if (ec == std::errc::filename_too_long || (vfs && journalName > static_cast<std::size_t>(vfs->mxPathname)))
     return FailOwn(SQLITE_CANTOPEN, "path too long for the system");
   if (ec == std::errc::permission_denied) return Fail(kAccessDenied);
