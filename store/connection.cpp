@@ -25,7 +25,7 @@ constexpr std::string_view kSuperJournalMark = "-mj";
 // A file younger than this may belong to a process that is still setting it up: left alone.
 constexpr auto kLeftoverAge = std::chrono::minutes(1);
 // A super-journal lists the journals of one commit; more than this is no super-journal of ours.
-constexpr std::streamsize kMostSuperJournal = 64 * 1024;
+constexpr std::uintmax_t kMostSuperJournal = 64 * 1024;
 
 // A store and its connection belong to one thread, so SQLite's own locking around every call
 // (a quarter of a pass's time) is left out.
@@ -67,11 +67,12 @@ bool IsHeld(const fs::path& mainFile) {
 // Whether a journal that the super-journal lists is still there. One that is there may be hot
 // and name this super-journal, which its recovery then needs; anything unreadable counts too.
 bool IsNeeded(const fs::path& superJournal) {
-  std::ifstream in(superJournal, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (!in.eof() && in.fail()) return true;
-  if (static_cast<std::streamsize>(text.size()) > kMostSuperJournal) return true;
   std::error_code ec;
+  const auto size = fs::file_size(superJournal, ec);
+  if (ec || size > kMostSuperJournal) return true;
+  std::ifstream in(superJournal, std::ios::binary);
+  if (!in) return true;
+  const std::string text(std::istreambuf_iterator<char>(in), {});
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\0', start), text.size());
     if (end > start && fs::exists(files::PathOf(text.substr(start, end - start)), ec)) return true;
@@ -129,22 +130,25 @@ Connection InTemporaryFolder() {
 }  // namespace
 
 void RemoveLeftovers(const fs::path& directory) {
+  std::vector<fs::path> mainFiles, superJournals;
   std::error_code ec;
-  std::vector<fs::path> superJournals;
-  for (const auto& entry : fs::directory_iterator(directory, ec)) {
-    const std::string name = files::Utf8Name(entry.path().filename());
+  for (fs::directory_iterator entry(directory, ec); !ec && entry != fs::directory_iterator(); entry.increment(ec)) {
+    const std::string name = files::Utf8Name(entry->path().filename());
     const std::size_t mark = name.find(kSuperJournalMark);
     if (mark != std::string::npos && IsMainName(std::string_view(name).substr(0, mark)))
-      superJournals.push_back(entry.path());
-    else if (IsMainName(name) && IsOld(entry.path()) && !IsHeld(entry.path()))
-      fs::remove(entry.path(), ec);
+      superJournals.push_back(entry->path());
+    else if (IsMainName(name))
+      mainFiles.push_back(entry->path());
   }
+  for (const auto& path : mainFiles)
+    if (IsOld(path) && !IsHeld(path)) fs::remove(path, ec);
   // A super-journal whose main file is there belongs to a live connection, or to one judged at
   // the next start.
   for (const auto& path : superJournals) {
     const std::string name = files::Utf8Name(path.filename());
     const fs::path mainFile = path.parent_path() / files::PathOf(name.substr(0, name.find(kSuperJournalMark)));
-    if (!fs::exists(mainFile, ec) && !ec && IsOld(path) && !IsNeeded(path)) fs::remove(path, ec);
+    std::error_code missing;
+    if (!fs::exists(mainFile, missing) && !missing && IsOld(path) && !IsNeeded(path)) fs::remove(path, ec);
   }
 }
 
