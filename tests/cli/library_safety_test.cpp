@@ -2,6 +2,7 @@
 // directory always holds the old library or the new one, whole, and an export folder the previous
 // export or the new one. Builders and the program are forked children or kwimp-cli; a full disk
 // is a file size limit on the writer, which makes its writes fail as a full disk does.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -336,7 +337,7 @@ TEST_P(AnExportThatCannotPutAFileInPlace, LeavesThePreviousExport) {
   const auto previous = Tree(out);
 
   const CliRun run = RunCli(dir, {"library", "export", "--force", other.string(), out.string()}, {}, [&] {
-    if (c.asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    if (c.asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
   });
   EXPECT_EQ(run.exit, 1) << run.err;
   EXPECT_NE(run.err.find(out.string() + c.errHas), std::string::npos) << run.err;
