@@ -85,6 +85,25 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string EncodingFault(std::string_view s) {
+  for (std::size_t i = 0, column = 1; i < s.size(); ++column) {
+    if (s[i] == '\0') return "NUL byte at column " + std::to_string(column);
+    if (!NextCodePoint(s, i)) return "invalid UTF-8 at column " + std::to_string(column);
+  }
+  return {};
+}
+
+std::vector<std::string_view> Lines(std::string_view s) {
+  std::vector<std::string_view> lines;
+  while (!s.empty()) {
+    const std::size_t end = s.find_first_of("\r\n");
+    lines.push_back(s.substr(0, end));
+    if (end == std::string_view::npos) break;
+    s.remove_prefix(end + (s.substr(end, 2) == "\r\n" ? 2 : 1));
+  }
+  return lines;
+}
+
 std::string Printable(std::string_view s, std::size_t maxChars) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kwimp::text {
 
@@ -19,6 +20,14 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // escapes ("\t", "\x1B"), cut after `maxChars` characters with "..." added, so a damaged input
 // can neither drive the terminal nor flood it.
 std::string Printable(std::string_view s, std::size_t maxChars = 80);
+
+// Where a text stops being UTF-8 without NUL bytes, as a message ("NUL byte at column 3",
+// "invalid UTF-8 at column 7"); empty when it is sound.
+std::string EncodingFault(std::string_view s);
+
+// The lines of a text whose lines end in CR LF, LF or CR alone, whatever the editor that wrote
+// it prefers; a final line end starts no further line.
+std::vector<std::string_view> Lines(std::string_view s);
 
 // Number of characters (code points) in UTF-8 text; a stray byte counts as one character.
 std::size_t CharCount(std::string_view s);

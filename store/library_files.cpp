@@ -45,6 +45,74 @@ std::vector<fs::path> ExportedFiles(const fs::path& out) {
   return files;
 }
 
+// Renames that are undone, last first, when a later one fails.
+class Moves {
+ public:
+  std::error_code Move(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) done_.emplace_back(from, to);
+    return ec;
+  }
+  // False when some rename could not be undone.
+  bool Undo() {
+    bool whole = true;
+    for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
+      std::error_code ec;
+      fs::rename(it->second, it->first, ec);
+      whole = whole && !ec;
+    }
+    done_.clear();
+    return whole;
+  }
+
+ private:
+  std::vector<std::pair<fs::path, fs::path>> done_;
+};
+
+// The previous export's files are moved aside into this folder of the export folder, and back
+// when the new set cannot be put in place whole.
+constexpr char kMovedAside[] = "previous";
+
+// Removes an export folder that an earlier export left; files that it had moved aside and that
+// are missing from `out` go back first.
+std::string ClearExportFolder(const fs::path& temp, const fs::path& out) {
+  std::error_code ec;
+  for (const auto& file : ExportedFiles(temp / kMovedAside))
+    if (!fs::exists(out / file, ec)) {
+      fs::create_directories((out / file).parent_path(), ec);
+      fs::rename(temp / kMovedAside / file, out / file, ec);
+      if (ec) return files::Utf8Name(temp / kMovedAside / file) + ": cannot put back: " + ec.message();
+    }
+  fs::remove_all(temp, ec);
+  return {};
+}
+
+// Puts the files written into the export folder in place of the `existing` ones in `out`: all
+// of them, or, when one cannot be moved, none, with the previous export as it was.
+std::string SwapInExport(const fs::path& out, const std::vector<fs::path>& existing, const std::vector<fs::path>& written) {
+  const fs::path temp = out / kExportFolder, aside = temp / kMovedAside;
+  std::error_code ec;
+  fs::create_directories(aside / "macros", ec);
+  fs::create_directories(out / "macros", ec);
+  Moves moves;
+  std::string error;
+  for (const auto& file : existing)
+    if (error.empty())
+      if (const auto failed = moves.Move(out / file, aside / file))
+        error = files::Utf8Name(out / file) + ": cannot replace: " + failed.message();
+  for (const auto& file : written)
+    if (error.empty())
+      if (const auto failed = moves.Move(temp / file, out / file))
+        error = files::Utf8Name(out / file) + ": cannot replace: " + failed.message();
+  if (!error.empty() && !moves.Undo())
+    return error + "; the previous export's files are in " + files::Utf8Name(aside);
+  // A .kwl file left from an earlier export would bring its macros back at the next build, so
+  // the ones the new set does not have stay moved aside and go with the folder.
+  fs::remove_all(temp, ec);
+  return error.empty() ? error : error + "; the previous export is left as it was";
+}
+
 // `shownIn`: the folder to name the file in, when the store works on a staged copy of it.
 std::string StoreFailure(Store& store, File file, const std::string& doing, const fs::path& shownIn = {}) {
   const fs::path path = shownIn.empty() ? store.PathOf(file) : shownIn / store.PathOf(file).filename();
@@ -169,13 +237,13 @@ std::string WriteLibrarySource(const Library& library, const fs::path& out, bool
   for (const auto& m : library.macros) topics[TopicFileName(m.record.name)].push_back(m);
   std::vector<std::pair<fs::path, std::string>> files{{"kinds.kwl", WriteKinds(library.kinds)}};
   for (const auto& [name, macros] : topics) files.emplace_back(fs::path("macros") / name, WriteMacros(macros, problems));
+  const fs::path temp = out / kExportFolder;
+  if (std::string error = ClearExportFolder(temp, out); !error.empty()) return error;
   const std::vector<fs::path> existing = ExportedFiles(out);
   if (!overwrite && !existing.empty()) return files::Utf8Name(out / existing.front()) + " exists; give --force to replace it";
 
   // The complete set first, in a folder of its own: a failure leaves the previous export whole.
-  const fs::path temp = out / kExportFolder;
   std::error_code ec;
-  fs::remove_all(temp, ec);  // left by an export that was killed
   fs::create_directories(temp / "macros", ec);
   if (!fs::is_directory(temp / "macros", ec)) return files::Utf8Name(temp) + ": cannot make the directory";
   for (const auto& [file, text] : files)
@@ -183,17 +251,9 @@ std::string WriteLibrarySource(const Library& library, const fs::path& out, bool
       fs::remove_all(temp, ec);
       return error;
     }
-  fs::create_directories(out / "macros", ec);
-  for (const auto& [file, text] : files) {
-    fs::rename(temp / file, out / file, ec);
-    if (ec) return files::Utf8Name(out / file) + ": cannot replace: " + ec.message();
-  }
-  // A .kwl file left from an earlier export would bring its macros back at the next build.
-  for (const auto& file : existing)
-    if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == file; }))
-      if (!fs::remove(out / file, ec) && ec) return files::Utf8Name(out / file) + ": cannot remove: " + ec.message();
-  fs::remove_all(temp, ec);
-  return {};
+  std::vector<fs::path> written;
+  for (const auto& [file, text] : files) written.push_back(file);
+  return SwapInExport(out, existing, written);
 }
 
 }  // namespace kwimp::store

@@ -20,25 +20,17 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // A file whose text is damaged gets this many of its bad lines reported, and then a count.
 constexpr int kMaxEncodingErrors = 10;
 
-// Lines end in CR LF, LF or CR alone, whatever the editor that wrote the file prefers.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + (text.substr(end, 2) == kCrLf ? 2 : 1));
-  }
-  return lines;
+// A one-line value loses the blanks around it, so one that begins or ends with a blank is
+// written in double quotes, as is one that is itself in double quotes.
+bool IsQuoted(std::string_view value) { return value.size() >= 2 && value.front() == '"' && value.back() == '"'; }
+
+std::string Unquoted(std::string_view value) {
+  return std::string(IsQuoted(value) ? value.substr(1, value.size() - 2) : value);
 }
 
-// Where a line stops being UTF-8 text, as a message; empty when it is sound.
-std::string EncodingFault(std::string_view line) {
-  for (std::size_t i = 0, column = 1; i < line.size(); ++column) {
-    if (line[i] == '\0') return "NUL byte at column " + std::to_string(column);
-    if (!text::NextCodePoint(line, i)) return "invalid UTF-8 at column " + std::to_string(column);
-  }
-  return {};
+std::string Quoted(const std::string& value) {
+  const bool needed = !value.empty() && (value.front() == ' ' || value.back() == ' ' || IsQuoted(value));
+  return needed ? "\"" + value + "\"" : value;
 }
 
 // Text in a message: cut and with control characters escaped.
@@ -80,7 +72,7 @@ class Parser {
 
   std::vector<TextError> Run(std::string_view text) {
     if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-    const auto lines = Lines(text);
+    const auto lines = text::Lines(text);
     if (!Readable(lines)) return std::move(errors_);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       lineNo_ = static_cast<int>(i) + 1;
@@ -105,7 +97,7 @@ class Parser {
   bool Readable(const std::vector<std::string_view>& lines) {
     int bad = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::string fault = EncodingFault(lines[i]);
+      const std::string fault = text::EncodingFault(lines[i]);
       if (fault.empty()) continue;
       if (++bad <= kMaxEncodingErrors) Error(static_cast<int>(i) + 1, fault + ": " + Shown(lines[i]));
     }
@@ -143,7 +135,7 @@ class Parser {
     const std::string name(text::Trim(line.substr(0, eq)));
     if (!Known(name)) return;
     if (IsBlock(name)) return Error(lineNo_, "field " + Shown(name) + " is a block: write " + Shown(name + " <<<"));
-    Set(name, std::string(text::Trim(line.substr(eq + 1))));
+    Set(name, Unquoted(text::Trim(line.substr(eq + 1))));
   }
 
   void Block(std::string_view line) {
@@ -259,13 +251,16 @@ class Parser {
   int blockLine_ = 0, blockLines_ = 0;
 };
 
-// Unique without regard to case and trailing blanks.
+// Unique without regard to case and trailing blanks; with `blankRepeats` any number may be blank,
+// as in an optional key.
 template <class Entry>
 void Unique(const std::vector<Entry>& entries, std::string (*key)(const Entry&), const std::string& what,
-            std::vector<TextError>& errors) {
+            std::vector<TextError>& errors, bool blankRepeats = false) {
   std::map<std::string, const Entry*> seen;
   for (const auto& e : entries) {
-    auto [it, fresh] = seen.emplace(key(e), &e);
+    std::string value = key(e);
+    if (blankRepeats && value.empty()) continue;
+    auto [it, fresh] = seen.emplace(std::move(value), &e);
     if (!fresh)
       errors.push_back({e.file, e.line, what + " " + Shown(text::TrimRight(key(e))) + " is also used at " +
                                             it->second->file + ":" + std::to_string(it->second->line)});
@@ -273,7 +268,13 @@ void Unique(const std::vector<Entry>& entries, std::string (*key)(const Entry&),
 }
 
 void WriteValue(std::string& out, const char* name, const std::string& value) {
-  if (!value.empty()) out += std::string(name) + " = " + value + "\n";
+  if (!value.empty()) out += std::string(name) + " = " + Quoted(value) + "\n";
+}
+
+// A field every record has, written also when it is blank: a blank name or description is
+// something the store holds.
+void WriteRequired(std::string& out, const char* name, const std::string& value) {
+  out += value.empty() ? std::string(name) + " =\n" : std::string(name) + " = " + Quoted(value) + "\n";
 }
 
 void WriteBlock(std::string& out, const char* name, const std::string& value) {
@@ -306,7 +307,9 @@ std::vector<TextError> CheckLibrary(const Library& library) {
   Unique<LibraryKind>(library.kinds, [](const LibraryKind& k) { return Shadow(k.record.extension); }, "extension", errors);
   Unique<LibraryKind>(library.kinds, [](const LibraryKind& k) { return Shadow(k.record.desc); }, "kind description", errors);
   Unique<LibraryMacro>(library.macros, [](const LibraryMacro& m) { return std::to_string(m.record.id); }, "macro id", errors);
-  Unique<LibraryMacro>(library.macros, [](const LibraryMacro& m) { return Shadow(m.record.name); }, "macro name", errors);
+  // Blank names are not in the name key: any number of macros may have one.
+  Unique<LibraryMacro>(library.macros, [](const LibraryMacro& m) { return Shadow(m.record.name); }, "macro name", errors,
+                       true);
   std::set<std::int32_t> kindIds;
   for (const auto& k : library.kinds) kindIds.insert(k.record.id);
   for (const auto& m : library.macros) {
@@ -325,9 +328,9 @@ std::string WriteKinds(const std::vector<LibraryKind>& kinds) {
     const KindRecord& k = e.record;
     if (!out.empty()) out += "\n";
     out += "[kind]\n";
-    WriteValue(out, "id", std::to_string(k.id));
-    WriteValue(out, "extension", Stored(k.extension, 3));
-    WriteValue(out, "description", Stored(k.desc, 40));
+    WriteRequired(out, "id", std::to_string(k.id));
+    WriteRequired(out, "extension", Stored(k.extension, 3));
+    WriteRequired(out, "description", Stored(k.desc, 40));
     if (k.disabled) WriteValue(out, "disabled", "1");
   }
   return out;
@@ -339,7 +342,7 @@ std::string WriteMacros(const std::vector<LibraryMacro>& macros, std::vector<std
     const MacroRecord& m = e.record;
     if (!out.empty()) out += "\n";
     out += "[macro]\n";
-    WriteValue(out, "id", std::to_string(m.id));
+    WriteRequired(out, "id", std::to_string(m.id));
     std::vector<std::int32_t> kinds = e.kinds;
     std::sort(kinds.begin(), kinds.end());
     std::string list;
@@ -347,11 +350,11 @@ std::string WriteMacros(const std::vector<LibraryMacro>& macros, std::vector<std
     for (const auto& [name, field] : MacroTextFields()) {
       if (IsBlockField(name)) continue;
       const std::string& v = m.*(field.member);
-      if (v.find_first_of("\r\n") != std::string::npos || (!v.empty() && v.front() == ' '))
+      if (v.find_first_of("\r\n") != std::string::npos)
         problems.push_back("macro " + std::to_string(m.id) + ": \"" + name +
-                           "\" has a line break or leading blanks, which the text form cannot keep");
+                           "\" has a line break, which the text form cannot keep");
     }
-    WriteValue(out, "name", Stored(m.name, 80));
+    WriteRequired(out, "name", Stored(m.name, 80));
     WriteValue(out, "kinds", list);
     const std::pair<const char*, const std::string*> parms[] = {
         {"parm1", &m.parm1}, {"default1", &m.default1}, {"parm2", &m.parm2}, {"default2", &m.default2},

@@ -44,10 +44,11 @@ std::vector<TextError> ParseLibraryText(std::string_view text, const std::string
 // Identifiers, names, descriptions and extensions unique; links to existing kinds.
 std::vector<TextError> CheckLibrary(const Library& library);
 
-// The canonical text: records in the given order, empty fields left out.
+// The canonical text: records in the given order, empty fields left out but for the ones every
+// record has; a value with a blank at either end, or in double quotes, is written in double quotes.
 std::string WriteKinds(const std::vector<LibraryKind>& kinds);
-// A value that the format cannot carry (a line break in a one-line field, leading blanks)
-// is reported in `problems`.
+// A value that the format cannot carry (a line break in a one-line field) is reported in
+// `problems`.
 std::string WriteMacros(const std::vector<LibraryMacro>& macros, std::vector<std::string>& problems);
 
 }  // namespace kwimp::store

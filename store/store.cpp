@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
+#include <cstring>
+#include <fstream>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -15,8 +16,6 @@
 
 namespace kwimp::store {
 namespace {
-
-constexpr int kBusyMillis = 1000;  // ordinary statements wait this long for another process
 
 // ATTACH takes a URI so that a missing file is not created behind our back.
 std::string FileUri(const std::filesystem::path& path, bool create) {
@@ -31,6 +30,8 @@ std::string FileUri(const std::filesystem::path& path, bool create) {
       out += static_cast<char>(c);
     }
   }
+  // "file://x/..." would name the host x; an empty host keeps a path written with "//" whole.
+  if (out.starts_with("file://")) out.insert(5, "//");
   return out + (create ? "?mode=rwc" : "?mode=rw");
 }
 
@@ -65,9 +66,12 @@ std::int64_t Scalar(Store::Impl& impl, const std::string& sql, int& rc) {
 
 Store::Impl::~Impl() {
   FinalizeAll();
-  if (db) sqlite3_close(db);
-  std::error_code ec;
-  if (!privateDatabase.empty()) std::filesystem::remove(privateDatabase, ec);
+  CloseConnection(connection);
+}
+
+sqlite3* Store::Impl::Db() {
+  if (!connection.db) connection = OpenConnection(directory);
+  return connection.db;
 }
 
 void* Store::Impl::BufferOf(File file) {
@@ -111,15 +115,19 @@ int Store::Impl::Fail(int code) {
   return code;
 }
 
+int Store::Impl::FailOwn(int ownCode, std::string text) {
+  error = kFileSystemError;
+  ownError = ownCode;
+  ownText = std::move(text);
+  return error;
+}
+
 int Store::Impl::FailSql(int rc) {
-  const int extended = sqlite3_extended_errcode(db);
+  const int extended = sqlite3_extended_errcode(Db());
   const bool fromDb = (extended & 0xFF) == (rc & 0xFF);
   if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
     return Fail(kDuplicateKey);
-  error = kFileSystemError;
-  ownError = fromDb ? extended : rc;
-  ownText = fromDb ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return error;
+  return FailOwn(fromDb ? extended : rc, fromDb ? sqlite3_errmsg(Db()) : sqlite3_errstr(rc));
 }
 
 sqlite3_stmt* Store::Impl::Prepared(const std::string& sql, int& rc) {
@@ -129,13 +137,13 @@ sqlite3_stmt* Store::Impl::Prepared(const std::string& sql, int& rc) {
     return it->second;
   }
   sqlite3_stmt* s = nullptr;
-  rc = sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  rc = sqlite3_prepare_v3(Db(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
   if (rc != SQLITE_OK) return nullptr;
   cache.emplace(sql, s);
   return s;
 }
 
-int Store::Impl::Exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+int Store::Impl::Exec(const std::string& sql) { return sqlite3_exec(Db(), sql.c_str(), nullptr, nullptr, nullptr); }
 
 sqlite3_stmt* Store::Impl::EqualStatement(File file, int key, int& rc) {
   auto& byKey = equalByKey[static_cast<std::size_t>(file)];
@@ -199,11 +207,33 @@ std::filesystem::path Store::Impl::Resolve(File file) const {
   return matches.empty() ? dir / name : dir / files::PathOf(matches.front());
 }
 
+// SQLite tells only that it could not open the file; the messages give the true reason.
+int Store::Impl::FailCannotOpen(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec, ignored;
+  const fs::file_status status = fs::status(path, ec);
+  // SQLite refuses a file whose journal's full name would be longer than its limit.
+  const auto* vfs = sqlite3_vfs_find(nullptr);
+  const std::size_t journalName = files::Utf8Name(fs::absolute(path, ignored)).size() + std::strlen("-journal");
+  if (ec == std::errc::filename_too_long || (vfs && journalName > static_cast<std::size_t>(vfs->mxPathname)))
+    return FailOwn(SQLITE_CANTOPEN, "path too long for the system");
+  if (ec == std::errc::permission_denied) return Fail(kAccessDenied);
+  switch (status.type()) {
+    case fs::file_type::not_found: return Fail(kFileNotFound);
+    case fs::file_type::regular: break;
+    case fs::file_type::directory: return FailOwn(SQLITE_CANTOPEN, "a directory, not a file");
+    default: return FailOwn(SQLITE_CANTOPEN, "not a regular file");
+  }
+  if (!std::ifstream(path, std::ios::binary)) return Fail(kAccessDenied);
+  return FailSql(SQLITE_CANTOPEN);
+}
+
 int Store::Impl::Attach(File file, bool create) {
   const auto path = Resolve(file);
   std::error_code ec;
-  if (!create && !std::filesystem::exists(path, ec)) return Fail(kFileNotFound);
-  if (create && std::filesystem::exists(path, ec)) return Fail(kAccessDenied);
+  const bool there = std::filesystem::exists(path, ec);
+  if (ec || (!create && !there)) return FailCannotOpen(path);
+  if (create && there) return Fail(kAccessDenied);
   const std::string& schema = DeclarationOf(file).schema;
   int rc = SQLITE_OK;
   sqlite3_stmt* s = Prepared("ATTACH ? AS " + std::string("\"") + schema + "\"", rc);
@@ -214,7 +244,7 @@ int Store::Impl::Attach(File file, bool create) {
   sqlite3_reset(s);
   switch (rc) {
     case SQLITE_DONE: break;
-    case SQLITE_CANTOPEN: return Fail(kFileNotFound);
+    case SQLITE_CANTOPEN: return FailCannotOpen(path);
     case SQLITE_NOTADB: return Fail(kInvalidDeclaration);
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return Fail(kFileLocked);
@@ -285,46 +315,9 @@ int Store::Impl::NeedOpen(File file) { return State(file).open ? Ok() : Fail(kFi
 
 // ---- Store: files --------------------------------------------------------------------------
 
-namespace {
-
-// SQLite commits a transaction over several attached files all-or-nothing only through a
-// super-journal, which it writes beside the main database, and only when the main database is a
-// file. The connection's main database is therefore an empty file of its own in the temporary
-// directory; it is removed as soon as it is open (on Windows, where an open file stays, when the
-// store goes), so nothing is left behind.
-std::filesystem::path PrivateMainDatabase() {
-  std::random_device random;
-  const auto name = "kwimp-store-" + std::to_string(random()) + std::to_string(random()) + ".db";
-  std::error_code ec;
-  const auto dir = std::filesystem::temp_directory_path(ec);
-  return ec ? std::filesystem::path(name) : dir / name;
-}
-
-}  // namespace
-
 Store::Store(std::filesystem::path directory) : impl_(std::make_unique<Impl>()) {
   impl_->directory = std::move(directory);
   for (int i = 0; i < kFileCount; ++i) impl_->passes[i].file = static_cast<File>(i);
-  const std::filesystem::path main = PrivateMainDatabase();
-  // A store and its connection belong to one thread, so SQLite's own locking around every call
-  // (a quarter of a pass's time) is left out.
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(files::Utf8Name(main).c_str(), &impl_->db, flags, nullptr) != SQLITE_OK) {
-    // Without a file for it the store still works; only a crash in the middle of a commit
-    // over two files could then leave one of them committed.
-    sqlite3_close(impl_->db);
-    impl_->db = nullptr;
-    sqlite3_open_v2(":memory:", &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-  } else {
-    sqlite3_exec(impl_->db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // makes the file
-    std::error_code ec;
-    if (!std::filesystem::remove(main, ec)) impl_->privateDatabase = main;
-  }
-  if (impl_->db) {
-    sqlite3_busy_timeout(impl_->db, kBusyMillis);
-    sqlite3_limit(impl_->db, SQLITE_LIMIT_ATTACHED, 10);
-  }
 }
 
 Store::~Store() = default;
@@ -344,10 +337,10 @@ int Store::OpenFile(File file, OpenMode mode) {
   const int recover = std::exchange(st.recoverSeconds, 0);
   Attachment* a = m.AttachmentOf(file);
   if (!a) {
-    if (recover > 0) sqlite3_busy_timeout(m.db, recover * 1000);
+    if (recover > 0) sqlite3_busy_timeout(m.Db(), recover * 1000);
     int code = m.Attach(file, false);
     if (code == kNoError) code = m.CheckLayout(file);
-    sqlite3_busy_timeout(m.db, kBusyMillis);
+    sqlite3_busy_timeout(m.Db(), kBusyMillis);
     if (code != kNoError && !m.AttachmentOf(file)) return code;
     if (code != kNoError) return m.KeepingError([&] { m.Detach(DeclarationOf(file).schema); });
     a = m.AttachmentOf(file);
@@ -469,7 +462,7 @@ std::filesystem::path Store::PathOf(File file) const { return impl_->Resolve(fil
 // BEGIN IMMEDIATE would lock every attached file; the transaction takes the write lock of the
 // files it names only, each within what is left of the wait. Files it does not name are locked
 // when it first writes to them. The commit over several files stays all-or-nothing through the
-// super-journal beside the private main database.
+// super-journal beside the connection's main database file.
 int Store::BeginTransaction(int seconds, std::initializer_list<File> files) {
   Impl& m = *impl_;
   for (File f : files)
@@ -482,7 +475,7 @@ int Store::BeginTransaction(int seconds, std::initializer_list<File> files) {
     // lock into a write lock.
     m.EndCursorsOf(DeclarationOf(f).schema);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    sqlite3_busy_timeout(m.db, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    sqlite3_busy_timeout(m.Db(), static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
     sqlite3_stmt* s = m.Prepared(m.Sql(f).lockForWrite, rc);
     if (s) {
       rc = sqlite3_step(s);
@@ -491,7 +484,7 @@ int Store::BeginTransaction(int seconds, std::initializer_list<File> files) {
     }
     if (rc != SQLITE_OK) break;
   }
-  sqlite3_busy_timeout(m.db, kBusyMillis);
+  sqlite3_busy_timeout(m.Db(), kBusyMillis);
   if (rc == SQLITE_OK) {
     m.declsAtBegin = m.decls;
     return m.Ok();
@@ -522,7 +515,7 @@ int Store::Rollback() {
   return rc == SQLITE_OK ? m.Ok() : m.FailSql(rc);
 }
 
-bool Store::InTransaction() const { return sqlite3_get_autocommit(impl_->db) == 0; }
+bool Store::InTransaction() const { return impl_->connection.db && sqlite3_get_autocommit(impl_->connection.db) == 0; }
 
 void Store::ReleaseCursors() {
   for (auto& [id, pass] : impl_->passes) impl_->EndCursor(pass);

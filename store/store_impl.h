@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "store/connection.h"
 #include "store/layout.h"
 #include "store/sql_text.h"
 #include "store/store.h"
@@ -57,10 +58,9 @@ struct DeclState {
 };
 
 struct Store::Impl {
-  sqlite3* db = nullptr;
+  // Opened by the first statement (Db), so a store that opens no file leaves no file behind.
+  Connection connection;
   std::filesystem::path directory;
-  // The connection's main database while it could not be removed (Windows keeps an open file).
-  std::filesystem::path privateDatabase;
   std::map<std::string, Attachment> attached;
   std::array<Attachment*, kFileCount> attachmentOf{};  // into `attached`, by declaration
   std::array<DeclState, kFileCount> decls{};
@@ -83,6 +83,7 @@ struct Store::Impl {
   OldMacroRecord oldMacro;
 
   ~Impl();
+  sqlite3* Db();
   void* BufferOf(File file);
   DeclState& State(File file) { return decls[static_cast<std::size_t>(file)]; }
   Attachment* AttachmentOf(File file);
@@ -92,6 +93,8 @@ struct Store::Impl {
   int Ok();
   int Fail(int code);
   int FailSql(int rc);  // maps SQLite's result to a store error
+  int FailOwn(int ownCode, std::string text);  // 90 with the store's own code and text
+  int FailCannotOpen(const std::filesystem::path& path);
   // Runs a clean-up after a failure and returns that failure, whatever the clean-up met.
   template <class CleanUp>
   int KeepingError(CleanUp cleanUp) {

@@ -184,7 +184,7 @@ int Store::Impl::StepPass(Pass& p, int direction) {
       p.cursor = std::exchange(p.spare, nullptr);
       p.spareText = nullptr;
     } else {
-      const int rc = sqlite3_prepare_v3(db, text->c_str(), -1, SQLITE_PREPARE_PERSISTENT, &p.cursor, nullptr);
+      const int rc = sqlite3_prepare_v3(Db(), text->c_str(), -1, SQLITE_PREPARE_PERSISTENT, &p.cursor, nullptr);
       if (rc != SQLITE_OK) return FailSql(rc);
     }
     p.cursorText = text;
@@ -389,7 +389,7 @@ int Store::AddRecord(File file) {
   rc = sqlite3_step(s);
   sqlite3_reset(s);
   if (rc != SQLITE_DONE) return m.FailSql(rc);
-  m.State(file).rid = sqlite3_last_insert_rowid(m.db);
+  m.State(file).rid = sqlite3_last_insert_rowid(m.Db());
   m.State(file).rev = 0;
   m.NoteWrite(file);
   return m.Ok();
@@ -435,7 +435,7 @@ int Store::PutRecord(File file) {
   rc = sqlite3_step(s);
   sqlite3_reset(s);
   if (rc != SQLITE_DONE) return m.FailSql(rc);
-  if (sqlite3_changes(m.db) == 0) {
+  if (sqlite3_changes(m.Db()) == 0) {
     // Gone, or rewritten by someone else since it was read.
     sqlite3_stmt* q = m.Prepared(m.Sql(file).byRid, rc);
     if (!q) return m.FailSql(rc);
@@ -467,7 +467,7 @@ int Store::DeleteRecord(File file) {
   const int rc = sqlite3_step(s);
   sqlite3_reset(s);
   if (rc != SQLITE_DONE) return m.FailSql(rc);
-  if (sqlite3_changes(m.db) == 0) return m.Fail(kRecordNotFound);
+  if (sqlite3_changes(m.Db()) == 0) return m.Fail(kRecordNotFound);
   st.rid.reset();
   m.NoteWrite(file);
   return m.Ok();

@@ -54,15 +54,11 @@ KeyCodeLine ParseKeyCodeLine(std::string_view raw) {
   return {std::move(key), {}};
 }
 
-KeyCodeSource ParseKeyCodeSource(std::string_view text) {
+KeyCodeSource ParseKeyCodeSource(std::string_view source) {
   KeyCodeSource out;
   int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  for (const std::string_view line : text::Lines(source)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     KeyCodeLine parsed = ParseKeyCodeLine(line);
     if (parsed.key) {
       out.keys.push_back(std::move(*parsed.key));
@@ -79,7 +75,16 @@ std::optional<KeyCodeSource> ReadKeyCodeFile(const std::string& path, std::strin
     error = "cannot read \"" + path + "\": " + read.error;
     return std::nullopt;
   }
-  return ParseKeyCodeSource(*read.content);
+  KeyCodeSource source = ParseKeyCodeSource(*read.content);
+  // A name is stored as text: one that is no text refuses the file, as a library text's does. The
+  // rest of a line is not stored, so a comment in the IDE's own code page does no harm.
+  for (const KeyOrigin& origin : source.origins) {
+    const std::string fault = origin.written.starts_with('!') ? "" : text::EncodingFault(origin.written);
+    if (fault.empty()) continue;
+    error = path + ":" + std::to_string(origin.line) + ": " + fault + " in the name \"" + text::Printable(origin.written) + "\"";
+    return std::nullopt;
+  }
+  return source;
 }
 
 }  // namespace kwimp::stroke

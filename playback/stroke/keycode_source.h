@@ -46,10 +46,11 @@ struct KeyCodeSource {
   std::vector<KeyCodeError> errors;
 };
 
-// Lines end in LF or CR LF; a bad line is left out and reported with its number.
+// Lines end in CR LF, LF or CR; a bad line is left out and reported with its number.
 KeyCodeSource ParseKeyCodeSource(std::string_view text);
 
-// Reads and parses a file; nullopt with the reason in `error` when the file cannot be read.
+// Reads and parses a file; nullopt with the reason in `error` when the file cannot be read or
+// a key's name holds NUL bytes or invalid UTF-8 ("FILE:LINE: NUL byte at column 3 in the name ...").
 std::optional<KeyCodeSource> ReadKeyCodeFile(const std::string& path, std::string& error);
 
 }  // namespace kwimp::stroke

@@ -2,9 +2,11 @@
 // directory always holds the old library or the new one, whole, and an export folder the previous
 // export or the new one. Builders and the program are forked children or kwimp-cli; a full disk
 // is a file size limit on the writer, which makes its writes fail as a full disk does.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -311,6 +313,59 @@ TEST_F(LibrarySafetyTest, AnExportOnAFullDiskLeavesThePreviousExport) {
       RunCli(dir, {"library", "export", "--force", bigData.string(), out.string()}, {}, FillTheDiskAt256K);
   EXPECT_EQ(run.exit, 1);
   EXPECT_NE(run.err.find((out / "macros" / "big.kwl").string() + ": cannot write"), std::string::npos) << run.err;
+  EXPECT_EQ(Tree(out), previous);
+}
+
+struct SwapCase {
+  const char* name;
+  bool asNobody;  // root may write anywhere: the export runs as nobody, whom out/macros/ refuses
+  void (*prepare)(const fs::path& out);
+  const char* errHas;  // after the export folder's path
+};
+
+class AnExportThatCannotPutAFileInPlace : public LibrarySafetyTest, public ::testing::WithParamInterface<SwapCase> {};
+
+TEST_P(AnExportThatCannotPutAFileInPlace, LeavesThePreviousExport) {
+  const SwapCase& c = GetParam();
+  if (c.asNobody && geteuid() != 0) GTEST_SKIP() << "needs root to run the export as another user";
+  const fs::path out = dir.path() / "out", other = dir.path() / "other";
+  ASSERT_EQ(RunCli(dir, {"library", "export", data.string(), out.string()}).exit, 0);
+  ASSERT_EQ(BuildDataFiles(MakeLibrary({"Old", "Extra"}, 2, 3), other, false), "");
+  for (const auto& folder : {dir.path(), other, out}) fs::permissions(folder, fs::perms::all);
+  for (const auto& entry : fs::directory_iterator(other)) fs::permissions(entry.path(), fs::perms::all);
+  c.prepare(out);
+  const auto previous = Tree(out);
+
+  const CliRun run = RunCli(dir, {"library", "export", "--force", other.string(), out.string()}, {}, [&] {
+    if (c.asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+  });
+  EXPECT_EQ(run.exit, 1) << run.err;
+  EXPECT_NE(run.err.find(out.string() + c.errHas), std::string::npos) << run.err;
+  EXPECT_EQ(Tree(out), previous);
+  EXPECT_FALSE(fs::exists(out / ".kwimp-export"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnExportThatCannotPutAFileInPlace,
+    ::testing::Values(SwapCase{"MacrosFolderNotWritable", true, [](const fs::path&) {},
+                               "/macros/old.kwl: cannot replace: Permission denied"},
+                      SwapCase{"ADirectoryWhereANewFileGoes", false,
+                               [](const fs::path& out) { fs::create_directories(out / "macros" / "extra.kwl" / "x"); },
+                               "/macros/extra.kwl: cannot replace"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A kill in the middle of the swap leaves previous files moved aside in the export folder.
+TEST_F(LibrarySafetyTest, AnExportKilledWhileSwappingHasThePreviousFilesPutBackByTheNext) {
+  const fs::path out = dir.path() / "out";
+  ASSERT_EQ(RunCli(dir, {"library", "export", data.string(), out.string()}).exit, 0);
+  const auto previous = Tree(out);
+  fs::create_directories(out / ".kwimp-export" / "previous" / "macros");
+  for (const char* file : {"kinds.kwl", "macros/old.kwl"})
+    fs::rename(out / file, out / ".kwimp-export" / "previous" / file);
+
+  const CliRun refused = RunCli(dir, {"library", "export", data.string(), out.string()});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_NE(refused.err.find("exists; give --force to replace it"), std::string::npos) << refused.err;
   EXPECT_EQ(Tree(out), previous);
 }
 

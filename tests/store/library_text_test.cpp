@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "store/library_files.h"
 #include "store/library_text.h"
 #include "tests/support/temp_dir.h"
@@ -104,6 +106,95 @@ TEST(LibraryTextTest, AMissingSourceDirectoryIsReported) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].ToString(), "/nonexistent/kwimp-library: no such directory");
 }
+
+// Whatever the store holds comes back from an export and a build of it, byte for byte.
+struct RoundTrip {
+  const char* name;
+  std::function<void(Library&)> change;  // of a library of two kinds and one macro
+};
+
+Library Base() {
+  Library library;
+  library.kinds.push_back({{1, "CLW", "Source", 0, 0, 0, 0, 0}, "", 0});
+  library.kinds.push_back({{2, "INC", "Include", 0, 0, 0, 0, 1}, "", 0});
+  LibraryMacro macro;
+  macro.record.id = 1;
+  macro.record.name = "Loops/Counted";
+  macro.record.strokes = "LOOP\r\nEND";
+  macro.kinds = {1, 2};
+  library.macros.push_back(macro);
+  return library;
+}
+
+LibraryMacro& AddMacro(Library& library, std::int32_t id, const std::string& name) {
+  LibraryMacro macro;
+  macro.record.id = id;
+  macro.record.name = name;
+  library.macros.push_back(macro);
+  return library.macros.back();
+}
+
+// The kinds' fields that the text form carries.
+std::string Kinds(const Library& library) {
+  std::string out;
+  for (const auto& k : library.kinds)
+    out += std::to_string(k.record.id) + "[" + k.record.extension + "][" + k.record.desc + "]" +
+           std::to_string(k.record.disabled) + " ";
+  return out;
+}
+
+class ExportThenBuild : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(ExportThenBuild, GivesBackWhatTheStoreHeld) {
+  TempDir dir;
+  Library library = Base();
+  GetParam().change(library);
+  ASSERT_EQ(BuildDataFiles(library, dir.path() / "held", false), "");
+  Library held;
+  std::vector<std::string> problems;
+  ASSERT_EQ(ReadDataFiles(dir.path() / "held", held, problems), "");
+  ASSERT_EQ(WriteLibrarySource(held, dir.path() / "text", false, problems), "");
+  EXPECT_TRUE(problems.empty()) << problems.front();
+
+  Library parsed;
+  const auto errors = ReadLibrarySource(dir.path() / "text", parsed);
+  ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+  ASSERT_EQ(BuildDataFiles(parsed, dir.path() / "built", false), "");
+  Library back;
+  ASSERT_EQ(ReadDataFiles(dir.path() / "built", back, problems), "");
+  EXPECT_EQ(Kinds(back), Kinds(held));
+  ASSERT_EQ(back.macros.size(), held.macros.size());
+  for (std::size_t i = 0; i < held.macros.size(); ++i) {
+    EXPECT_EQ(back.macros[i].record, held.macros[i].record) << "[" << back.macros[i].record.name << "] was ["
+                                                             << held.macros[i].record.name << "]";
+    EXPECT_EQ(back.macros[i].kinds, held.macros[i].kinds);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExportThenBuild,
+    ::testing::Values(
+        RoundTrip{"BlankMacroNames",
+                  [](Library& l) {
+                    AddMacro(l, 2, "").record.strokes = "cleared name";
+                    AddMacro(l, 3, "").kinds = {1};
+                  }},
+        RoundTrip{"BlankKindDescription", [](Library& l) { l.kinds[1].record.desc = ""; }},
+        RoundTrip{"BlankKindExtension", [](Library& l) { l.kinds[0].record.extension = ""; }},
+        RoundTrip{"LeadingBlanks",
+                  [](Library& l) {
+                    AddMacro(l, 2, " Kwimp 1.0 Macros/Old loop").kinds = {1, 2};
+                    AddMacro(l, 3, "  Two  blanks").record.default1 = "  x";
+                    l.kinds[0].record.desc = " Source";
+                    l.kinds[1].record.extension = " I";
+                  }},
+        RoundTrip{"Quotes",
+                  [](Library& l) {
+                    AddMacro(l, 2, "\"Quoted\"").record.parm1 = "\"";
+                    AddMacro(l, 3, "\"Half").record.default2 = "\" \"";
+                    AddMacro(l, 4, "End\"").record.parm3 = "\"\"";
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LibraryTextTest, ExportFilesAreNamedAfterTheFirstBranch) {
   EXPECT_EQ(TopicFileName("Loops/For"), "loops.kwl");

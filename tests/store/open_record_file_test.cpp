@@ -92,13 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "application."},
                     {"Halt", "Invalid File!"}},
                    false},
-        RepairCase{"missing file that may be created but cannot",
+        RepairCase{"a directory in place of the file that may be created",
                    File::KeyStroke,
                    [](StoreTest& t) { std::filesystem::create_directories(t.dir.path() / "KEYSTROKE.TPS" / "x"); },
                    {},
-                   {{"File Creation Error",
-                     "Error: (Access Denied (5)) creating KEYSTROKE.  Press OK to end this application."},
-                    {"Halt", "File Creation Error!"}},
+                   {{"File Access Error",
+                     "File (KEYSTROKE) could not be opened.  Error: a directory, not a file (14)."},
+                    {"Halt", "Disk Error"}},
+                   false},
+        RepairCase{"a directory in place of the Macro file",
+                   File::Macro,
+                   [](StoreTest& t) {
+                     std::filesystem::remove(t.PathOf(File::Macro));
+                     std::filesystem::create_directory(t.PathOf(File::Macro));
+                   },
+                   {},
+                   {{"File Access Error", "File (macro2) could not be opened.  Error: a directory, not a file (14)."},
+                    {"Halt", "Disk Error"}},
                    false}));
 
 TEST_F(StoreTest, ALockedFileGetsOneRecoveryWait) {

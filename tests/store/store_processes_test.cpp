@@ -3,6 +3,7 @@
 // own; the parent's store has no file open when it forks, so no SQLite connection or lock is
 // shared across the fork.
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,12 +11,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "store_fixture.h"
 #include "tests/support/child_process.h"
@@ -192,19 +195,28 @@ struct DeathCase {
 
 class DyingInATransaction : public StoreProcessesTest, public ::testing::WithParamInterface<DeathCase> {};
 
-// The child writes to both files inside one transaction (adds, a rewrite and a delete), says 'W'
-// when every write went through, and ends without committing.
-int WriteThenDie(Child& self, const std::filesystem::path& dir, const DeathCase& how) {
-  Store mine(dir);
+// A child's start: both files open, a transaction over them begun and macro 3 added with a link
+// to each kind.
+int BeginWithMacro(Store& mine, const std::string& name, std::initializer_list<int> kinds) {
   for (File f : {File::Macro, File::MacroKind})
     if (const int code = mine.OpenFile(f)) return code;
   if (const int code = mine.BeginTransaction(2, {File::Macro, File::MacroKind})) return code;
   mine.ClearRecord(File::Macro);
   mine.Macro().id = 3;
-  mine.Macro().name = "Half done";
+  mine.Macro().name = name;
   int code = mine.AddRecord(File::Macro);
-  mine.MacroKind() = {2, 3};
-  if (code == kNoError) code = mine.AddRecord(File::MacroKind);
+  for (int kind : kinds) {
+    mine.MacroKind() = {kind, 3};
+    if (code == kNoError) code = mine.AddRecord(File::MacroKind);
+  }
+  return code;
+}
+
+// The child writes to both files inside one transaction (adds, a rewrite and a delete), says 'W'
+// when every write went through, and ends without committing.
+int WriteThenDie(Child& self, const std::filesystem::path& dir, const DeathCase& how) {
+  Store mine(dir);
+  int code = BeginWithMacro(mine, "Half done", {2});
   mine.Macro().name = "Loop";
   if (code == kNoError) code = mine.GetByKey(Key::McrKeyName);
   mine.Macro().strokes = "changed";
@@ -265,9 +277,20 @@ INSTANTIATE_TEST_SUITE_P(Table, DyingInATransaction,
                                            DeathCase{"kill9AfterSpill", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A VFS like the default one that, once armed, kills the process right after it deleted its
-// first rollback journal: the moment a commit over two files has finished one of them.
+// The default VFS with some of its functions changed becomes the default, in a child.
 sqlite3_vfs* defaultVfs = nullptr;
+
+void UseChangedVfs(void (*change)(sqlite3_vfs&)) {
+  static sqlite3_vfs changed;
+  defaultVfs = sqlite3_vfs_find(nullptr);
+  changed = *defaultVfs;
+  changed.zName = "kwimp-changed";
+  change(changed);
+  sqlite3_vfs_register(&changed, 1);
+}
+
+// Once armed, the process dies right after it deleted its first rollback journal: the moment a
+// commit over two files has finished one of them.
 bool armed = false;
 
 int DeleteThenDie(sqlite3_vfs*, const char* path, int syncDir) {
@@ -277,29 +300,25 @@ int DeleteThenDie(sqlite3_vfs*, const char* path, int syncDir) {
 }
 
 void UseDyingVfs() {
-  static sqlite3_vfs dying;
-  defaultVfs = sqlite3_vfs_find(nullptr);
-  dying = *defaultVfs;
-  dying.zName = "kwimp-dying";
-  dying.xDelete = DeleteThenDie;
-  sqlite3_vfs_register(&dying, 1);
+  UseChangedVfs([](sqlite3_vfs& vfs) { vfs.xDelete = DeleteThenDie; });
 }
 
-// Disabled: fails as long as the store's connection has no main database file. SQLite then
-// commits each ATTACHed file on its own, without a super-journal, so a process that dies in the
-// middle of a commit keeps the changes in one file and loses them in the other.
+// The child's part of the tests of a commit that dies: macro 3 and its links in one transaction,
+// committed with the changed VFS armed.
+int CommitMacroWithLinks(Child& self, const std::filesystem::path& dir, std::initializer_list<int> kinds) {
+  Store mine(dir);
+  const int code = BeginWithMacro(mine, " Kwimp 1.0 Macros/Converted", kinds);
+  self.Tell(code == kNoError ? 'W' : 'F');
+  armed = true;
+  return mine.Commit();
+}
+
+// Without a super-journal, a process that dies in the middle of a commit would keep the changes
+// in one file and lose them in the other.
 TEST_F(StoreProcessesTest, ACommitOverTwoFilesThatDiesHalfwayKeepsBothOrNeither) {
   Child other([&](Child& self) {
     UseDyingVfs();
-    Store mine(dir.path());
-    for (File f : {File::Macro, File::MacroKind})
-      if (const int code = mine.OpenFile(f)) return code;
-    if (const int code = mine.BeginTransaction(2, {File::Macro, File::MacroKind})) return code;
-    int code = AddMacro(mine, 3, "Both or neither");
-    if (code == kNoError) code = AddLink(mine, 3, 2);
-    self.Tell(code == kNoError ? 'W' : 'F');
-    armed = true;
-    return mine.Commit();
+    return CommitMacroWithLinks(self, dir.path(), {2});
   });
   ASSERT_TRUE(other.Started());
   ASSERT_EQ(other.Next(10s), 'W');
@@ -311,6 +330,186 @@ TEST_F(StoreProcessesTest, ACommitOverTwoFilesThatDiesHalfwayKeepsBothOrNeither)
   store.MacroKind() = {2, 3};
   const bool linkStored = store.GetByKey(Key::MacroKindKey) == kNoError;
   EXPECT_EQ(macroStored, linkStored) << "macro stored: " << macroStored << ", link stored: " << linkStored;
+}
+
+// Once armed, the process dies in the middle of a commit over two files: after the super-journal
+// is written and the first record file has its new pages on disk, before the second one gets its
+// own.
+struct CrashFile {
+  sqlite3_file base;
+  sqlite3_file* real;
+  bool recordFile;
+};
+bool superJournalWritten = false;
+sqlite3_io_methods crashMethods;
+
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CrashFile*>(f)->real; }
+
+int CrashingSync(sqlite3_file* f, int flags) {
+  const int rc = Real(f)->pMethods->xSync(Real(f), flags);
+  if (armed && superJournalWritten && reinterpret_cast<CrashFile*>(f)->recordFile) kill(getpid(), SIGKILL);
+  return rc;
+}
+
+int CrashingClose(sqlite3_file* f) {
+  const int rc = Real(f)->pMethods ? Real(f)->pMethods->xClose(Real(f)) : SQLITE_OK;
+  sqlite3_free(Real(f));
+  return rc;
+}
+
+int CrashingOpen(sqlite3_vfs*, sqlite3_filename path, sqlite3_file* file, int flags, int* outFlags) {
+  auto* mine = reinterpret_cast<CrashFile*>(file);
+  mine->real = static_cast<sqlite3_file*>(sqlite3_malloc(defaultVfs->szOsFile));
+  std::memset(mine->real, 0, static_cast<std::size_t>(defaultVfs->szOsFile));
+  const int rc = defaultVfs->xOpen(defaultVfs, path, mine->real, flags, outFlags);
+  if (rc != SQLITE_OK || !mine->real->pMethods) {
+    sqlite3_free(mine->real);
+    mine->base.pMethods = nullptr;
+    return rc;
+  }
+  mine->recordFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  if (armed && (flags & SQLITE_OPEN_SUPER_JOURNAL)) superJournalWritten = true;
+  // Every method but these two goes straight to the real file.
+  static const bool filled = [&] {
+    crashMethods = *mine->real->pMethods;
+    crashMethods.iVersion = 1;  // no shared memory or memory mapping: rollback journals only
+    crashMethods.xClose = CrashingClose;
+    crashMethods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
+    crashMethods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xWrite(Real(f), b, n, o); };
+    crashMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); };
+    crashMethods.xSync = CrashingSync;
+    crashMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
+    crashMethods.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+    crashMethods.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+    crashMethods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); };
+    crashMethods.xFileControl = [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); };
+    crashMethods.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+    crashMethods.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+    return true;
+  }();
+  (void)filled;
+  mine->base.pMethods = &crashMethods;
+  return rc;
+}
+
+void UseCrashingVfs() {
+  UseChangedVfs([](sqlite3_vfs& vfs) {
+    vfs.szOsFile = sizeof(CrashFile);
+    vfs.xOpen = CrashingOpen;
+  });
+}
+
+// Files matching a commit's super-journal ("-mj" after the name of the connection's database).
+std::vector<std::filesystem::path> SuperJournalsIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().find("-mj") != std::string::npos) out.push_back(entry.path());
+  return out;
+}
+
+// The connections' main database files in a folder.
+std::vector<std::filesystem::path> MainFilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".db") out.push_back(entry.path());
+  return out;
+}
+
+// Every file in the folder as if written two minutes ago.
+void BackDate(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    std::filesystem::last_write_time(entry.path(), std::filesystem::file_time_type::clock::now() - 2min);
+}
+
+// Many systems empty the temporary folder at boot. A crash in the middle of a commit followed by
+// a reboot must still leave the macro with all its links or neither.
+TEST_F(StoreProcessesTest, ACrashInACommitOverTwoFilesThenARebootKeepsBothOrNeither) {
+  const std::filesystem::path temporary = dir.path() / "temporary";
+  std::filesystem::create_directory(temporary);
+  Child other([&](Child& self) {
+    setenv("TMPDIR", temporary.c_str(), 1);
+    UseCrashingVfs();
+    return CommitMacroWithLinks(self, dir.path(), {2, 4, 6, 7});
+  });
+  ASSERT_TRUE(other.Started());
+  ASSERT_EQ(other.Next(10s), 'W');
+  const auto status = other.Wait();
+  ASSERT_TRUE(status && WIFSIGNALED(*status)) << "the commit got as far as writing the first file";
+  EXPECT_EQ(SuperJournalsIn(dir.path()).size(), 1u) << "the super-journal is beside the record files";
+  EXPECT_TRUE(SuperJournalsIn(temporary).empty()) << "nothing of the commit is in the temporary folder";
+
+  std::filesystem::remove_all(temporary);  // the reboot
+  // Once the dead process's files are old enough to be told from a starting one's, the next
+  // store clears its main database away, but keeps the super-journal that the hot journals need.
+  ASSERT_EQ(MainFilesIn(dir.path()).size(), 2u) << "ours and the dead process's";
+  BackDate(dir.path());
+  Store next(dir.path());
+  ASSERT_EQ(next.OpenFile(File::Kind), kNoError);
+  EXPECT_EQ(MainFilesIn(dir.path()).size(), 2u) << "ours and the next store's";
+  EXPECT_EQ(SuperJournalsIn(dir.path()).size(), 1u);
+  OpenMacroFiles(store);
+  store.Macro().id = 3;
+  const bool macroStored = store.GetByKey(Key::McrIdKey) == kNoError;
+  std::vector<std::string> links;
+  for (const auto& link : Links(store))
+    if (link.starts_with("3:")) links.push_back(link);
+  EXPECT_EQ(links.size(), macroStored ? 4u : 0u) << "macro stored: " << macroStored << ", its links: " << links.size();
+  EXPECT_TRUE(SuperJournalsIn(dir.path()).empty()) << "the recovery removed the super-journal";
+}
+
+TEST_F(StoreProcessesTest, AStoreClearsAwayWhatKilledProcessesLeftButNotALiveOnesFiles) {
+  const auto others = [this](Child& self) {
+    Store mine(dir.path());
+    if (const int code = mine.OpenFile(File::Kind)) return code;
+    self.Tell('O');
+    return self.Next(20s) == 'Q' ? 0 : 1;
+  };
+  Child killed(others), live(others);
+  ASSERT_TRUE(killed.Started() && live.Started());
+  ASSERT_EQ(killed.Next(10s), 'O');
+  ASSERT_EQ(live.Next(10s), 'O');
+  kill(killed.Pid(), SIGKILL);
+  ASSERT_TRUE(killed.Wait());
+  // A super-journal of a commit that was cut short before its journals were written, and one
+  // whose journal is still there.
+  const auto superJournal = [&](const std::string& name, const std::string& journal) {
+    const auto path = dir.path() / (".kwimp-0000000" + name + ".db-mj1234569AB");
+    kwimp::testing::TempDir::Write(path.string(), journal + std::string(1, '\0'));
+    return path;
+  };
+  const auto unneeded = superJournal("1", (dir.path() / "never-written-journal").string());
+  const auto needed = superJournal("2", PathOf(File::Macro));
+  const auto damaged = dir.path() / ".kwimp-0000000d.db";  // its process died writing it
+  kwimp::testing::TempDir::Write(damaged.string(), "SQLite format 3");
+  ASSERT_EQ(MainFilesIn(dir.path()).size(), 4u) << "ours, the killed one's, the damaged one and the live one's";
+  BackDate(dir.path());
+
+  Store next(dir.path());
+  ASSERT_EQ(next.OpenFile(File::Kind), kNoError);
+  EXPECT_EQ(MainFilesIn(dir.path()).size(), 3u) << "ours, the live one's and the next store's";
+  EXPECT_FALSE(std::filesystem::exists(unneeded));
+  EXPECT_TRUE(std::filesystem::exists(needed));
+  EXPECT_FALSE(std::filesystem::exists(damaged));
+  live.Tell('Q');
+  EXPECT_EQ(live.ExitCode(), 0);
+  EXPECT_EQ(MainFilesIn(dir.path()).size(), 2u) << "a store removes its file as it closes";
+}
+
+// Root may write anywhere, so the reader is a child that has become nobody.
+TEST_F(StoreProcessesTest, AStoreReadsADataDirectoryItCannotWriteTo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+  Child reader([&](Child&) {
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 100;
+    Store mine(dir.path());
+    for (File f : {File::Macro, File::MacroKind})
+      if (const int code = mine.OpenFile(f)) return code;
+    return MacroNames(mine) == std::vector<std::string>{"Case", "Loop"} && Links(mine).size() == 3 ? 0 : 101;
+  });
+  EXPECT_EQ(reader.ExitCode(), 0);
+  EXPECT_EQ(MainFilesIn(dir.path()).size(), 1u) << "only ours";
 }
 
 }  // namespace
