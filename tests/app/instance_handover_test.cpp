@@ -52,7 +52,7 @@ class Started {
     const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
     if (user) {
-      if (setgroups(0, nullptr) != 0 || setgid(user->uid) != 0 || setuid(user->uid) != 0) _exit(125);
+      if (!testing::BecomeUser(user->uid)) _exit(125);
       for (const auto& [name, value] : user->set) setenv(name.c_str(), value.c_str(), 1);
       for (const auto& name : user->unset) unsetenv(name.c_str());
     }

@@ -1,6 +1,5 @@
 // kwimp-cli on data directories that are written oddly or cannot be opened: every verb works on
 // a path the system takes, and one it cannot open is refused with the true reason.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/other_user.h"
 #include "tests/cli/run_cli.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST_P(DataDirectory, WorksOrSaysWhyNot) {
   const std::string named = c.make(data);
   args.insert(args[1] == "export" ? args.end() - 1 : args.end(), named);
   const CliRun run = RunCli(dir, args, {}, [&] {
-    if (c.asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    if (c.asNobody && !kwimp::testing::BecomeUser(kwimp::testing::kUnprivilegedId)) _exit(126);
   });
   EXPECT_EQ(run.exit, c.exit) << run.err;
   if (c.errHas.empty())

@@ -2,7 +2,6 @@
 // directory always holds the old library or the new one, whole, and an export folder the previous
 // export or the new one. Builders and the program are forked children or kwimp-cli; a full disk
 // is a file size limit on the writer, which makes its writes fail as a full disk does.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -24,6 +23,7 @@
 #include "store/file_use.h"
 #include "store/library_files.h"
 #include "store/library_swap.h"
+#include "tests/support/other_user.h"
 #include "tests/cli/run_cli.h"
 #include "tests/support/child_process.h"
 
@@ -337,7 +337,7 @@ TEST_P(AnExportThatCannotPutAFileInPlace, LeavesThePreviousExport) {
   const auto previous = Tree(out);
 
   const CliRun run = RunCli(dir, {"library", "export", "--force", other.string(), out.string()}, {}, [&] {
-    if (c.asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    if (c.asNobody && !kwimp::testing::BecomeUser(kwimp::testing::kUnprivilegedId)) _exit(126);
   });
   EXPECT_EQ(run.exit, 1) << run.err;
   EXPECT_NE(run.err.find(out.string() + c.errHas), std::string::npos) << run.err;

@@ -3,7 +3,6 @@
 // own; the parent's store has no file open when it forks, so no SQLite connection or lock is
 // shared across the fork.
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "store_fixture.h"
+#include "tests/support/other_user.h"
 #include "tests/support/child_process.h"
 
 namespace kwimp::store::testing {
@@ -502,7 +502,7 @@ TEST_F(StoreProcessesTest, AStoreReadsADataDirectoryItCannotWriteTo) {
                                                std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                                                std::filesystem::perms::others_exec);
   Child reader([&](Child&) {
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 100;
+    if (!kwimp::testing::BecomeUser(kwimp::testing::kUnprivilegedId)) return 100;
     Store mine(dir.path());
     for (File f : {File::Macro, File::MacroKind})
       if (const int code = mine.OpenFile(f)) return code;

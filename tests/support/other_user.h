@@ -23,6 +23,9 @@ inline constexpr uid_t kUnprivilegedId = 65534;  // nobody
 
 inline bool RunningAsRoot() { return geteuid() == 0; }
 
+// Makes the calling process (a forked child) `uid`, without root's supplementary groups.
+inline bool BecomeUser(uid_t uid) { return setgroups(0, nullptr) == 0 && setgid(uid) == 0 && setuid(uid) == 0; }
+
 // A user id that no account and no other test run uses, so folders named after it are this
 // test's own.
 inline uid_t UnusedUserId() { return 40000 + static_cast<uid_t>(getpid() % 20000); }
@@ -33,7 +36,7 @@ inline int RunAsUser(uid_t uid, const std::string& errFile, const std::function<
   Child child([&](Child&) {
     const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (err < 0 || dup2(err, STDERR_FILENO) < 0) return 101;
-    if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) return 102;
+    if (!BecomeUser(uid)) return 102;
     return body();
   });
   return child.ExitCode(std::chrono::seconds(30));
@@ -44,7 +47,7 @@ inline int AsUser(const std::function<int()>& body) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    if (RunningAsRoot() && (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0))
+    if (RunningAsRoot() && !BecomeUser(kUnprivilegedId))
       _exit(255);
     _exit(body() & 0xFF);
   }
