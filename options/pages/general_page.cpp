@@ -11,6 +11,7 @@
 
 #include "options/general_settings.h"
 #include "options/ide_hooks.h"
+#include "platform/file_name.h"
 #include "platform/text.h"
 
 namespace kwimp::options {
@@ -97,7 +98,7 @@ void GeneralPage::CheckIdeRunning(bool ideAnswered) {
 }
 
 void GeneralPage::ToggleHookOf(QCheckBox* box, const std::string& iniFile) {
-  box->setChecked(ToggleHook(Trimmed(iniFile), std::filesystem::current_path().string()));
+  box->setChecked(ToggleHook(Trimmed(iniFile), files::Utf8Name(std::filesystem::current_path())));
 }
 
 void GeneralPage::OfferReset() {
