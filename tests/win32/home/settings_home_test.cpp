@@ -10,6 +10,7 @@
 #include "platform/environment.h"
 #include "platform/file_name.h"
 #include "platform/profile.h"
+#include "platform/sound_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::testing {
@@ -53,10 +54,10 @@ class UserAccount : public ::testing::Test {
 
 TEST_F(UserAccount, KwimpIniIsInTheUsersOwnSettingsFolderAndTheIdeFilesStayPut) {
   EXPECT_EQ(files::PathOf(profile::ResolvePath(profile::kSettingsFile)), OwnSettings());
-  ASSERT_TRUE(profile::Write("Identification", "Me", "Jörg", profile::kSettingsFile));
-  EXPECT_NE(TempDir::Read(files::Utf8Name(OwnSettings())).find("Me=Jörg"), std::string::npos)
+  ASSERT_TRUE(profile::Write("Identification", "Me", "Ann Lee", profile::kSettingsFile));
+  EXPECT_NE(TempDir::Read(files::Utf8Name(OwnSettings())).find("Me=Ann Lee"), std::string::npos)
       << "no kwimp.ini in " << files::Utf8Name(OwnSettings());
-  EXPECT_EQ(profile::Read("Identification", "Me", "", "KWIMP.INI"), "Jörg");
+  EXPECT_EQ(profile::Read("Identification", "Me", "", "KWIMP.INI"), "Ann Lee");
   // An IDE settings file named without a directory is where the profile API keeps it.
   EXPECT_EQ(files::PathOf(profile::ResolvePath("CW20.INI")).parent_path(), WindowsDirectory());
 }
@@ -72,6 +73,19 @@ TEST_F(UserAccount, TheSettingsOfTheWindowsDirectoryAreCarriedOverOnce) {
   ASSERT_TRUE(profile::Write("Identification", "Me", "Bo", profile::kSettingsFile));
   EXPECT_EQ(profile::Read("Identification", "Me", "", profile::kSettingsFile), "Bo");
   EXPECT_EQ(TempDir::Read(files::Utf8Name(WindowsDirectory() / "kwimp.ini")), "[Identification]\r\nMe=Someone Else\r\n");
+}
+
+// A copy that carries kwimp.portable beside itself keeps its settings there too, and takes
+// nothing from the machine it runs on.
+TEST_F(UserAccount, APortableCopyKeepsItsSettingsBesideItself) {
+  const fs::path marker = sound::ProgramDirectory() / "kwimp.portable";
+  TempDir::Write(files::Utf8Name(marker), "");
+  WriteFormer("[Identification]\r\nMe=Ann Lee\r\n");
+  EXPECT_EQ(files::PathOf(profile::ResolvePath(profile::kSettingsFile)), sound::ProgramDirectory() / "kwimp.ini");
+  EXPECT_EQ(profile::Read("Identification", "Me", "", profile::kSettingsFile), "");
+  std::error_code ec;
+  fs::remove(marker, ec);
+  EXPECT_EQ(files::PathOf(profile::ResolvePath(profile::kSettingsFile)), OwnSettings());
 }
 
 }  // namespace
