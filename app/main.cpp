@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/conversion_steps.h"
+#include "app/data_directory.h"
 #include "app/icons.h"
 #include "app/instance_service.h"
 #include "app/progress_window.h"
@@ -25,6 +26,7 @@
 #include "platform/file_name.h"
 #include "platform/desktop.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/sound_file.h"
 #include "playback/keys/store_key_table.h"
 #include "store/file_use.h"
 
@@ -74,13 +76,22 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
   return 0;
 }
 
+// A first start on this account (or after the folder was removed) gets the supplied library.
+void SetUpDataDirectory(const std::string& dir, kwimp::msgbox::MessageBox& box) {
+  using namespace kwimp;
+  const std::string why = app::LayOutSuppliedLibrary(files::PathOf(dir), sound::ProgramDirectory() / app::kSuppliedLibraryFolder);
+  if (!why.empty())
+    box.Show({"Kwimp cannot set up its data directory.|" + why, "Kwimp", msgbox::Icon::kExclamation, msgbox::kOk, msgbox::kOk});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Kwimp");
   QApplication::setWindowIcon(kwimp::app::IconNamed("KWIMP"));
-  const auto cmd = kwimp::app::CommandLineFromArguments(kwimp::arguments::Utf8Arguments(argc, argv));
+  auto cmd = kwimp::app::CommandLineFromArguments(kwimp::arguments::Utf8Arguments(argc, argv));
+  if (!cmd.dataDirectory) cmd.dataDirectory = kwimp::app::DefaultDataDirectory();
   // The instance service is named after the path as the system writes it (backslashes on Windows).
   const std::string programPath = QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
 
@@ -89,7 +100,8 @@ int main(int argc, char** argv) {
   const auto desktop = kwimp::desktop::OpenDesktop();
   kwimp::app::AddConversionSteps(steps, {startupBox, desktop->Sounds(), kwimp::app::ProgressWindowRunner(),
                                          kwimp::store::ExitProcess()});
-  steps.changeDirectory = [](const std::string& dir) {
+  steps.changeDirectory = [&startupBox](const std::string& dir) {
+    SetUpDataDirectory(dir, startupBox);
     std::error_code ec;
     std::filesystem::current_path(kwimp::files::PathOf(dir), ec);
     return !ec;

@@ -172,7 +172,11 @@ class WineProgram : public ::testing::Test {
   // as the window manager gives the new window the focus.
   WindowHandle StartPalette(const std::string& data, const std::string& title = "Kwimp on Clarion Source !") {
     setenv("KWIMP_PROFILE_DIR", WindowsName(dir_.path() / "profile").c_str(), 1);
-    kwimp_ = ChildProcess(Logged(Wine({program(), WindowsName(data)}), dir_.File("kwimp.log")));
+    return StartProgram({program(), WindowsName(data)}, title);
+  }
+  // Starts the program with `words` and waits for its palette, as StartPalette does.
+  WindowHandle StartProgram(const std::vector<std::string>& words, const std::string& title = "Kwimp on Clarion Source !") {
+    kwimp_ = ChildProcess(Logged(Wine(words), dir_.File("kwimp.log")));
     const WindowHandle palette = FindTitled(title, 60s);
     // The window manager may still be placing the new window: clicks wait until it stands still.
     std::this_thread::sleep_for(1s);
@@ -301,6 +305,31 @@ TEST_F(WineProgram, ASecondStartHandsOverToTheRunningCopy) {
   int palettes = 0;
   for (WindowHandle w : windows_->TopLevelWindows()) palettes += windows_->Title(w).starts_with("Kwimp on ");
   EXPECT_EQ(palettes, 1);
+}
+
+// A user's first start: the data directory is not there yet (a second account, a folder the
+// user removed). Kwimp makes it and lays out the supplied library from its own folder.
+TEST_F(WineProgram, StartsOnAMissingDataDirectoryWithTheSuppliedLibrary) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  const std::filesystem::path data = dir_.path() / "Jörg" / "AppData" / "Kwimp";
+  EXPECT_NE(StartPalette(data.string()), window_system::kNoWindow)
+      << "no palette on a data directory that was missing:\n" << TempDir::Read(dir_.File("kwimp.log"));
+  EXPECT_TRUE(std::filesystem::exists(data / "macro2.TPS"));
+  EXPECT_TRUE(std::filesystem::exists(data / "KEYSTROKE.TPS"));
+}
+
+// A portable copy started with no data directory keeps its library in Data and kwimp.ini
+// beside itself.
+TEST_F(WineProgram, APortableCopyKeepsItsDataAndSettingsBesideItself) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  const std::filesystem::path copy = dir_.path() / "Pörtable";
+  std::filesystem::copy(std::filesystem::path(program()).parent_path(), copy, std::filesystem::copy_options::recursive);
+  TempDir::Write((copy / "kwimp.portable").string(), "");
+  unsetenv("KWIMP_PROFILE_DIR");
+  EXPECT_NE(StartProgram({(copy / "Kwimp.exe").string()}), window_system::kNoWindow)
+      << "no palette from the portable copy:\n" << TempDir::Read(dir_.File("kwimp.log"));
+  EXPECT_TRUE(std::filesystem::exists(copy / "Data" / "macro2.TPS"));
+  EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(copy / "kwimp.ini"); }, 5s)) << "no kwimp.ini beside it";
 }
 
 // Each document's kind lists its own macros; these four cover the whole supplied library.
