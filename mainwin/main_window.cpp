@@ -101,6 +101,8 @@ Main::Main(MainServices services, MainOptions options) : s_(services), options_(
       context_, playback::TrackingServices{s_.windows, s_.clipboard, *this, *kindFile_, s_.session.store.Kind2(),
                                            s_.ideServiceOffered});
   connect(&timer_, &QTimer::timeout, this, &Main::TimerTick);
+  activationHold_.setSingleShot(true);
+  connect(&activationHold_, &QTimer::timeout, this, [this] { s_.windows.SetActivatable(Handle(), true); });
   BindNames();
   OpenFiles();
   BuildControls();
@@ -367,9 +369,16 @@ bool Main::RunParmsIn() {
 
 void Main::ReturnForegroundAfterOwnWindow() {
   // A window manager hands the focus back within a few tens of milliseconds, and only once; a
-  // user's own click on the palette comes later and keeps its meaning.
+  // user's own click on the palette comes later and keeps its meaning. Under Wine a restored
+  // palette is offered the focus twice (by Wine, then by the window manager): refusing it for
+  // that time keeps the window manager's focus where the user clicked.
   constexpr auto kSettling = std::chrono::milliseconds(500);
   returnForegroundUntil_ = std::chrono::steady_clock::now() + kSettling;
+  HoldOffActivation(kSettling);
+}
+
+void Main::HoldOffActivation(std::chrono::milliseconds settling) {
+  if (s_.windows.SetActivatable(Handle(), false)) activationHold_.start(settling);
 }
 
 void Main::PassActivationToTarget() {

@@ -62,6 +62,9 @@ class WindowSystem {
   // Puts the window into the topmost band or takes it out, without moving, sizing or activating
   // it; false when it does not exist or is not on the screen yet.
   virtual bool SetTopmost(WindowHandle window, bool topmost) = 0;
+  // Whether the window takes the focus when it is clicked or a window manager offers it; while
+  // it does not, the focus stays where it is. False where the system has no such setting.
+  virtual bool SetActivatable(WindowHandle /*window*/, bool /*activatable*/) { return false; }
 };
 
 // Whether keys meant for `target` may go to `window`: it is the target or a window of the

@@ -149,6 +149,15 @@ bool Win32WindowSystem::SetTopmost(WindowHandle w, bool topmost) {
                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != 0;
 }
 
+bool Win32WindowSystem::SetActivatable(WindowHandle w, bool activatable) {
+  if (!Exists(w)) return false;
+  const HWND top = GetAncestor(H(w), GA_ROOT);
+  const LONG_PTR style = GetWindowLongPtrW(top, GWL_EXSTYLE);
+  const LONG_PTR wanted = activatable ? style & ~LONG_PTR{WS_EX_NOACTIVATE} : style | WS_EX_NOACTIVATE;
+  if (wanted != style) SetWindowLongPtrW(top, GWL_EXSTYLE, wanted);
+  return true;
+}
+
 WindowHandle Win32WindowSystem::FocusedTopLevel() const {
   const HWND front = GetForegroundWindow();
   if (!front) return kNoWindow;

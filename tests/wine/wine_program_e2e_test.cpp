@@ -270,6 +270,40 @@ TEST_F(WineProgram, TypesAMacroWithTheParameterEnteredInItsPrompt) {
       << "the IDE holds \"" << text << "\"";
 }
 
+// The user turns to another program (the palette goes down), then clicks back into the IDE's
+// editor and types on: the palette comes back above the IDE, and every key reaches the IDE.
+TEST_F(WineProgram, AClickBackIntoTheIdeKeepsTheFocusThere) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  const WindowHandle palette = StartPalette(Library("tests/wine/library"));
+  ASSERT_NE(palette, window_system::kNoWindow);
+  const WindowHandle ide = FindTitled(kIdeTitle);
+  others_.push_back(ChildProcess(Logged(Wine({standIn(), "--no-service", "--title", "A terminal", "--child",
+                                              "Edit=notes", "--log", WindowsName(dir_.path() / "other.log")}),
+                                        dir_.File("other.out"))));
+  const WindowHandle terminal = FindTitled("A terminal");
+  ASSERT_NE(terminal, window_system::kNoWindow);
+  ASSERT_EQ(Shell("xdotool windowmove " + std::to_string(terminal) + " 700 520"), 0);  // off the IDE's editor
+  window_system::Rect editor;
+  ASSERT_TRUE(Eventually([&] { return (editor = ClientRect(ide)).width > 0; })) << "no client area of the IDE";
+  const std::string intoEditor = "xdotool mousemove " + std::to_string(editor.x + editor.width * 3 / 4) + " " +
+                                 std::to_string(editor.y + editor.height * 3 / 4) + " click 1";
+  for (const std::string word : {"xyz", "uvw", "rst"}) {
+    SCOPED_TRACE(word);
+    ASSERT_EQ(Shell("xdotool windowactivate " + std::to_string(terminal)), 0);
+    ASSERT_TRUE(Eventually([&] { return ClientRect(palette).width == 0; })) << "the palette stayed up";
+    ASSERT_NO_FATAL_FAILURE(ControlIde("text=\n"));
+    ASSERT_EQ(Shell(intoEditor), 0);
+    ASSERT_TRUE(Eventually([&] { return ClientRect(palette).width > 0; })) << "the palette did not come back";
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(Shell("xdotool type --delay 50 " + word), 0);
+    std::string text;
+    EXPECT_TRUE(Eventually([&] { return (text = IdeText()) == word; }, 5s)) << "the IDE holds \"" << text << "\"";
+  }
+  EXPECT_EQ(Shell("xprop -id " + std::to_string(palette) + " _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"), 0)
+      << "the palette is not kept above the IDE";
+  std::fprintf(stderr, "%s\n", TempDir::Read(dir_.File("kwimp.log")).c_str());
+}
+
 TEST_F(WineProgram, ASwitchToAnotherWindowStopsTheMacroWithNoKeyThere) {
   StartIde("C:\\SRC\\MAIN.CLW");
   const WindowHandle palette = StartPalette(Library("tests/wine/library"));
