@@ -138,6 +138,7 @@ class Main final : public QWidget,
   // the palette passes such an activation on to the IDE.
   void ReturnForegroundAfterOwnWindow();
   void Unminimize();
+  void KeepAboveAfterRestore();
   void PassActivationToTarget();
   // Meanwhile the palette does not take the focus at all, where the system allows that: a
   // window manager's offer then leaves the focus in the IDE.

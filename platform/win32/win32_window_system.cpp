@@ -158,6 +158,13 @@ bool Win32WindowSystem::SetActivatable(WindowHandle w, bool activatable) {
   return true;
 }
 
+bool Win32WindowSystem::RestoreWithoutActivating(WindowHandle w) {
+  if (!Exists(w)) return false;
+  const HWND top = GetAncestor(H(w), GA_ROOT);
+  if (IsIconic(top)) ShowWindow(top, SW_SHOWNOACTIVATE);
+  return true;
+}
+
 WindowHandle Win32WindowSystem::FocusedTopLevel() const {
   const HWND front = GetForegroundWindow();
   if (!front) return kNoWindow;

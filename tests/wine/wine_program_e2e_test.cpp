@@ -69,14 +69,18 @@ std::string Now() {
 
 class WineProgram : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { StartSession(false); }
+  // A session of its own for each suite: with a window manager on the display, or with Wine's
+  // own desktop, where Wine manages the windows itself.
+  static void StartSession(bool desktop) {
+    ownDesktop = desktop;
     sessionDir = new TempDir();
     if (program().empty() || standIn().empty()) return;
     // The stand-in takes its C++ runtime DLLs from the program's folder, which has the same ones.
     std::filesystem::create_directories(Session());
     TempDir::Write(Session() + "/dll-folders", WindowsName(std::filesystem::path(program()).parent_path()) + "\n");
-    startError = Shell(std::string(KWIMP_SOURCE_DIR) + "/scripts/wine-session start " + Quote(Session()) +
-                       " --window-manager") == 0
+    const std::string start = std::string(KWIMP_SOURCE_DIR) + "/scripts/wine-session start " + Quote(Session());
+    startError = Shell(desktop ? "KWIMP_WINE_DESKTOP=1024x768 " + start : start + " --window-manager") == 0
                      ? ""
                      : "the Wine session did not start";
     std::string display = TempDir::Read(Session() + "/display");
@@ -150,7 +154,9 @@ class WineProgram : public ::testing::Test {
                               WindowsName(dir_.path() / "editor.txt"), "--control", WindowsName(dir_.path() / "control"),
                               "--log", WindowsName(dir_.path() / "ide.log")}),
                                dir_.File("ide.out")));
-    ASSERT_NE(FindTitled(kIdeTitle), window_system::kNoWindow) << "the stand-in IDE did not show";
+    ASSERT_TRUE(ownDesktop ? Eventually([&] { return ClientRectOf(kIdeTitle).width > 0; }, 30s)
+                           : FindTitled(kIdeTitle) != window_system::kNoWindow)
+        << "the stand-in IDE did not show";
   }
   // Applies control lines: "child1=TITLE" switches the document, "text=..." resets the editor.
   void ControlIde(const std::string& lines) {
@@ -187,8 +193,9 @@ class WineProgram : public ::testing::Test {
 
   // The palette's client area in screen coordinates, from the Windows side: Wine draws the
   // window's frame inside its X window. Empty while it is minimized.
-  window_system::Rect ClientRect(WindowHandle palette) {
-    const std::string line = WineLine({standIn(), "--client-rect", windows_->Title(palette)}) + " 2>/dev/null";
+  window_system::Rect ClientRect(WindowHandle window) { return ClientRectOf(windows_->Title(window)); }
+  window_system::Rect ClientRectOf(const std::string& title) {
+    const std::string line = WineLine({standIn(), "--client-rect", title}) + " 2>/dev/null";
     std::FILE* answer = popen(line.c_str(), "r");
     std::string said;
     char buffer[256];
@@ -236,6 +243,7 @@ class WineProgram : public ::testing::Test {
 
   static inline TempDir* sessionDir = nullptr;
   static inline std::string startError;
+  static inline bool ownDesktop = false;
   TempDir dir_;
   std::unique_ptr<x11::X11WindowSystem> windows_;
   ChildProcess ide_, kwimp_;
@@ -364,6 +372,47 @@ TEST_F(WineProgram, APortableCopyKeepsItsDataAndSettingsBesideItself) {
       << "no palette from the portable copy:\n" << TempDir::Read(dir_.File("kwimp.log"));
   EXPECT_TRUE(std::filesystem::exists(copy / "Data" / "macro2.TPS"));
   EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(copy / "kwimp.ini"); }, 5s)) << "no kwimp.ini beside it";
+}
+
+// In Wine's own desktop, which stacks and activates the windows itself.
+class WineDesktop : public WineProgram {
+ protected:
+  static void SetUpTestSuite() { StartSession(true); }
+
+  // Whether the palette is drawn above the IDE: Wine's desktop stacks its windows as X windows
+  // of its own, which xwininfo lists from the top down.
+  static bool PaletteDrawnAboveIde() {
+    const std::string order = "xwininfo -root -tree | grep -F -e '\"Kwimp on ' -e '\"" + std::string(kIdeTitle) +
+                              "' | head -1 | grep -qF '\"Kwimp on '";
+    return Shell(order) == 0;
+  }
+};
+
+// The user turns to another program (the palette goes down), then clicks back into the IDE's
+// editor: the palette comes back above the IDE, and the keys go into the IDE.
+TEST_F(WineDesktop, AClickBackIntoTheIdeKeepsThePaletteAboveIt) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  setenv("KWIMP_PROFILE_DIR", WindowsName(dir_.path() / "profile").c_str(), 1);
+  kwimp_ = ChildProcess(Logged(Wine({program(), WindowsName(Library("tests/wine/library"))}), dir_.File("kwimp.log")));
+  const std::string paletteTitle = "Kwimp on Clarion Source !";
+  ASSERT_TRUE(Eventually([&] { return ClientRectOf(paletteTitle).width > 0; }, 60s)) << "no palette";
+  window_system::Rect editor = ClientRectOf(kIdeTitle);
+  ASSERT_GT(editor.width, 0) << "no client area of the IDE";
+  const std::string intoEditor = "xdotool mousemove " + std::to_string(editor.x + editor.width / 4) + " " +
+                                 std::to_string(editor.y + editor.height / 2) + " click 1";
+  ASSERT_EQ(Shell(intoEditor), 0);  // a new palette takes the focus when it first shows
+  for (const std::string word : {"xyz", "uvw"}) {
+    SCOPED_TRACE(word);
+    others_.push_back(ChildProcess(Logged(Wine({standIn(), "--no-service", "--title", "A terminal"}), dir_.File("other.out"))));
+    ASSERT_TRUE(Eventually([&] { return ClientRectOf(paletteTitle).width == 0; })) << "the palette stayed up";
+    ASSERT_EQ(Shell(WineCommand({standIn(), "--move", "A terminal", "700", "520"})), 0);  // off the IDE's editor
+    ASSERT_NO_FATAL_FAILURE(ControlIde("text=\n"));
+    ASSERT_EQ(Shell(intoEditor), 0);
+    ASSERT_TRUE(Eventually([&] { return ClientRectOf(paletteTitle).width > 0; })) << "the palette did not come back";
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(PaletteDrawnAboveIde()) << "the palette is drawn behind the IDE";
+    others_.back().Stop();
+  }
 }
 
 // Each document's kind lists its own macros; these four cover the whole supplied library.
