@@ -12,6 +12,7 @@
 #include "app/progress_window.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
+#include "app/ui_font.h"
 #include "editing/get_keycode.h"
 #include "editing/key_code_wait_window.h"
 #include "editing/kinds/browse_kinds.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Kwimp");
   QApplication::setWindowIcon(kwimp::app::IconNamed("KWIMP"));
+  kwimp::app::UseSansFamilyWhereTheSystemFontIsMissing();
   auto cmd = kwimp::app::CommandLineFromArguments(kwimp::arguments::Utf8Arguments(argc, argv));
   if (!cmd.dataDirectory) cmd.dataDirectory = kwimp::app::DefaultDataDirectory();
   // The instance service is named after the path as the system writes it (backslashes on Windows).
