@@ -32,6 +32,8 @@ class MacroTreeView final : public QTreeView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void DrawHeaderInSystemColours();
+
   MacroTreeModel model_;
   bool restoring_ = false;
 };
