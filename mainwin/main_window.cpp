@@ -4,13 +4,16 @@
 #include <QScopedValueRollback>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/icons.h"
@@ -245,6 +248,7 @@ bool Main::Open() {
   setWindowTitle("Kwimp !");
   setWindowIcon(app::IconNamed("MARK2.ICO"));
   FirstScan();
+  FitDefaultWidth();
   // Shown once placed: a window manager reads the maximized state when the window is mapped, and
   // a change in between may be lost.
   show();
@@ -515,6 +519,21 @@ void Main::Restore() {
   // The tracking gives the IDE the front next; a window manager may give the focus to the
   // palette only after that.
   ReturnForegroundAfterOwnWindow();
+}
+
+void Main::FitDefaultWidth() {
+  if (app::HasStoredSize(profile::kSettingsFile, kSection)) return;
+  // The caption holds the icon and three buttons beside the title, each about as wide as the
+  // caption is high, and one more for the frame's edges and the caption's margins.
+  const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+  const int captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const int title = caption.horizontalAdvance(windowTitle()) + 5 * captionHeight;
+  const int names = width() - tree_->viewport()->width() + tree_->NamesWidth();
+  const int wanted = std::max({width(), title, names});
+  if (wanted == width()) return;
+  // Not narrower than that in this run either, as a window is never narrower than it opened.
+  setMinimumWidth(wanted);
+  resize(wanted, height());
 }
 
 void Main::KeepAboveAfterRestore() {

@@ -139,6 +139,8 @@ class Main final : public QWidget,
   void ReturnForegroundAfterOwnWindow();
   void Unminimize();
   void KeepAboveAfterRestore();
+  // A first start's width: the whole title and every name of the tree as it opens.
+  void FitDefaultWidth();
   void PassActivationToTarget();
   // Meanwhile the palette does not take the focus at all, where the system allows that: a
   // window manager's offer then leaves the focus in the IDE.
