@@ -1,5 +1,6 @@
 #include "app/data_directory.h"
 
+#include "platform/file_copy.h"
 #include "platform/file_name.h"
 #include "platform/user_home.h"
 #include "store/store.h"
@@ -15,19 +16,6 @@ bool HoldsLibrary(const fs::path& data) {
   for (store::File f : {store::File::Kind, store::File::Macro, store::File::MacroKind})
     if (fs::exists(files.PathOf(f), ec)) return true;
   return false;
-}
-
-// Through a side file, so that a copy cut short is never taken for a record file.
-std::string CopyIn(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  if (fs::exists(to, ec)) return "";
-  fs::path part = to;
-  part += ".part";
-  if (fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec)) fs::rename(part, to, ec);
-  if (!ec) return "";
-  std::error_code ignored;
-  fs::remove(part, ignored);
-  return files::Utf8Name(to) + ": " + ec.message();
 }
 
 }  // namespace
@@ -48,7 +36,8 @@ std::string LayOutSuppliedLibrary(const fs::path& data, const fs::path& supplied
   if (HoldsLibrary(data)) return "";
   for (const auto& entry : fs::directory_iterator(supplied, ec)) {
     if (!entry.is_regular_file(ec)) continue;
-    if (std::string why = CopyIn(entry.path(), data / entry.path().filename()); !why.empty()) return why;
+    const fs::path to = data / entry.path().filename();
+    if (const std::error_code failed = files::CopyIfMissing(entry.path(), to)) return files::Utf8Name(to) + ": " + failed.message();
   }
   return "";
 }

@@ -1,5 +1,7 @@
 #include "platform/user_home.h"
 
+#include "platform/file_copy.h"
+
 namespace kwimp::home {
 namespace fs = std::filesystem;
 
@@ -16,13 +18,7 @@ bool CarryOverSettings(const fs::path& formerSettings, const fs::path& settingsF
   std::error_code ec;
   if (formerSettings.empty() || fs::exists(settingsFile, ec) || !fs::is_regular_file(formerSettings, ec)) return true;
   fs::create_directories(settingsFile.parent_path(), ec);
-  // Through a side file, so that a copy cut short is never taken for the settings.
-  fs::path part = settingsFile;
-  part += ".part";
-  if (!fs::copy_file(formerSettings, part, fs::copy_options::overwrite_existing, ec)) return false;
-  fs::rename(part, settingsFile, ec);
-  if (ec) fs::remove(part, ec);
-  return fs::exists(settingsFile, ec);
+  return !files::CopyIfMissing(formerSettings, settingsFile);
 }
 
 }  // namespace kwimp::home
