@@ -25,6 +25,7 @@
 #include "tests/platform_x11/x_session.h"
 #include "tests/support/eventually.h"
 #include "tests/support/find_window.h"
+#include "tests/support/palette_point.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_lines.h"
 
@@ -213,8 +214,9 @@ class WineProgram : public ::testing::Test {
       ADD_FAILURE() << "the palette \"" << windows_->Title(palette) << "\" shows no client area";
       return -1;
     }
-    return Shell("xdotool mousemove " + std::to_string(r.x + r.width * x / 82) + " " +
-                 std::to_string(r.y + r.height * y / 142) + " click " + std::to_string(button));
+    const auto [px, py] = PalettePoint(r.width, r.height, x, y);
+    return Shell("xdotool mousemove " + std::to_string(r.x + px) + " " + std::to_string(r.y + py) + " click " +
+                 std::to_string(button));
   }
   int ToggleExpandAll(WindowHandle palette) { return ClickAt(palette, 74, 29); }
   // Selects the tree's row `row` (0 is the first) by keyboard and presses the send button.
