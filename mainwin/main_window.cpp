@@ -513,8 +513,8 @@ void Main::RunOptions() {
 }
 
 void Main::Restore() {
-  // Not activated where the system allows it: the IDE the user turned to stays in front, and
-  // Wine's own desktop does not stack it over the palette once more.
+  // Without the focus where the system allows it: the IDE the user turned to keeps the keyboard
+  // (in Wine's own desktop a restore would take it), and stays below the palette.
   if (!s_.windows.RestoreWithoutActivating(Handle())) Unminimize();
   // The tracking gives the IDE the front next; a window manager may give the focus to the
   // palette only after that.
@@ -534,13 +534,6 @@ void Main::FitDefaultWidth() {
   // Not narrower than that in this run either, as a window is never narrower than it opened.
   setMinimumWidth(wanted);
   resize(wanted, height());
-}
-
-void Main::KeepAboveAfterRestore() {
-  // Wine's own desktop raises a window the user clicks while the palette is minimized, and a
-  // restore keeps the palette's place below it on the screen although the system lists the
-  // palette first: putting it into the topmost band again raises it there too.
-  if (!isActiveWindow()) s_.windows.SetTopmost(Handle(), true);
 }
 
 void Main::Unminimize() {
@@ -632,10 +625,7 @@ void Main::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     // A closing window has given back its files: nothing may read them again.
-    if ((old & Qt::WindowMinimized) && !isMinimized() && !closing_) {
-      tracker_->HandleRestored();
-      KeepAboveAfterRestore();
-    }
+    if ((old & Qt::WindowMinimized) && !isMinimized() && !closing_) tracker_->HandleRestored();
   } else if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       diagnostics_->FillTopLevel();

@@ -138,7 +138,6 @@ class Main final : public QWidget,
   // the palette passes such an activation on to the IDE.
   void ReturnForegroundAfterOwnWindow();
   void Unminimize();
-  void KeepAboveAfterRestore();
   // A first start's width: the whole title and every name of the tree as it opens.
   void FitDefaultWidth();
   void PassActivationToTarget();

@@ -65,8 +65,8 @@ class WindowSystem {
   // Whether the window takes the focus when it is clicked or a window manager offers it; while
   // it does not, the focus stays where it is. False where the system has no such setting.
   virtual bool SetActivatable(WindowHandle /*window*/, bool /*activatable*/) { return false; }
-  // Brings a minimized window back without activating it; false where the system cannot, or when
-  // the window does not exist.
+  // Brings a minimized window back without activating it or giving it the keyboard focus, in its
+  // place in the topmost band; false where the system cannot, or when the window does not exist.
   virtual bool RestoreWithoutActivating(WindowHandle /*window*/) { return false; }
 };
 

@@ -62,6 +62,17 @@ bool ForceForeground(HWND top) {
   return TryForeground(top);
 }
 
+// The window being restored without the focus: a restore gives a formerly minimized window its
+// thread's focus all the same, which in Wine's own desktop takes the keyboard of X from the
+// window in front. This thread's hook refuses it for as long as the restore runs.
+thread_local HWND restoringWithoutFocus = nullptr;
+
+LRESULT CALLBACK RefuseFocusToRestored(int code, WPARAM wparam, LPARAM lparam) {
+  const bool refused = (code == HCBT_SETFOCUS || code == HCBT_ACTIVATE) && restoringWithoutFocus &&
+                       GetAncestor(reinterpret_cast<HWND>(wparam), GA_ROOT) == restoringWithoutFocus;
+  return refused ? 1 : CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 }  // namespace
 
 WindowHandle Win32WindowSystem::Foreground() const { return W(GetForegroundWindow()); }
@@ -161,7 +172,19 @@ bool Win32WindowSystem::SetActivatable(WindowHandle w, bool activatable) {
 bool Win32WindowSystem::RestoreWithoutActivating(WindowHandle w) {
   if (!Exists(w)) return false;
   const HWND top = GetAncestor(H(w), GA_ROOT);
-  if (IsIconic(top)) ShowWindow(top, SW_SHOWNOACTIVATE);
+  if (!IsIconic(top)) return true;
+  const HHOOK hook = SetWindowsHookExW(WH_CBT, RefuseFocusToRestored, nullptr, GetCurrentThreadId());
+  restoringWithoutFocus = top;
+  ShowWindow(top, SW_SHOWNOACTIVATE);
+  restoringWithoutFocus = nullptr;
+  if (hook) UnhookWindowsHookEx(hook);
+  // Wine's own desktop leaves a window restored so where it was in the stack of X windows, below
+  // the window the user clicked meanwhile: out of the topmost band and back in raises it there.
+  if (GetWindowLongPtrW(top, GWL_EXSTYLE) & WS_EX_TOPMOST) {
+    constexpr UINT kInPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, kInPlace);
+    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, kInPlace);
+  }
   return true;
 }
 

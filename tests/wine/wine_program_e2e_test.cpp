@@ -392,7 +392,7 @@ class WineDesktop : public WineProgram {
 
 // The user turns to another program (the palette goes down), then clicks back into the IDE's
 // editor: the palette comes back above the IDE, and the keys go into the IDE.
-TEST_F(WineDesktop, AClickBackIntoTheIdeKeepsThePaletteAboveIt) {
+TEST_F(WineDesktop, AClickBackIntoTheIdeKeepsThePaletteAboveItAndTheKeysInIt) {
   StartIde("C:\\SRC\\MAIN.CLW");
   setenv("KWIMP_PROFILE_DIR", WindowsName(dir_.path() / "profile").c_str(), 1);
   kwimp_ = ChildProcess(Logged(Wine({program(), WindowsName(Library("tests/wine/library"))}), dir_.File("kwimp.log")));
@@ -413,6 +413,9 @@ TEST_F(WineDesktop, AClickBackIntoTheIdeKeepsThePaletteAboveIt) {
     ASSERT_TRUE(Eventually([&] { return ClientRectOf(paletteTitle).width > 0; })) << "the palette did not come back";
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(PaletteDrawnAboveIde()) << "the palette is drawn behind the IDE";
+    ASSERT_EQ(Shell("xdotool type --delay 50 " + word), 0);
+    std::string text;
+    EXPECT_TRUE(Eventually([&] { return (text = IdeText()) == word; }, 5s)) << "the IDE holds \"" << text << "\"";
     others_.back().Stop();
   }
 }
