@@ -7,12 +7,14 @@
 #include "app/command_line.h"
 #include "app/conversion_steps.h"
 #include "app/front_window.h"
+#include "app/data_directory.h"
 #include "app/icons.h"
 #include "app/instance_service.h"
 #include "app/profile_writes.h"
 #include "app/progress_window.h"
 #include "app/qt_message_box.h"
 #include "app/startup.h"
+#include "app/ui_font.h"
 #include "editing/get_keycode.h"
 #include "editing/key_code_wait_window.h"
 #include "editing/kinds/browse_kinds.h"
@@ -28,6 +30,7 @@
 #include "platform/file_name.h"
 #include "platform/desktop.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/sound_file.h"
 #include "playback/keys/store_key_table.h"
 #include "store/file_use.h"
 
@@ -77,18 +80,28 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
   return 0;
 }
 
+// A first start on this account (or after the folder was removed) gets the supplied library.
+void SetUpDataDirectory(const std::string& dir, kwimp::msgbox::MessageBox& box) {
+  using namespace kwimp;
+  const std::string why = app::LayOutSuppliedLibrary(files::PathOf(dir), sound::ProgramDirectory() / app::kSuppliedLibraryFolder);
+  if (!why.empty())
+    box.Show({"Kwimp cannot set up its data directory.|" + why, "Kwimp", msgbox::Icon::kExclamation, msgbox::kOk, msgbox::kOk});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Kwimp");
   QApplication::setWindowIcon(kwimp::app::IconNamed("KWIMP"));
-  const auto cmd = kwimp::app::CommandLineFromArguments(kwimp::arguments::Utf8Arguments(argc, argv));
+  kwimp::app::UseSansFamilyWhereTheSystemFontIsMissing();
+  auto cmd = kwimp::app::CommandLineFromArguments(kwimp::arguments::Utf8Arguments(argc, argv));
   if (cmd.HasSwitch(kwimp::app::kUnhookSwitch)) {
     kwimp::app::ProcessSettings ide;
     kwimp::app::FindIdeSettingsFiles(ide);
     return kwimp::options::RemoveHooks({ide.cw20IniPath, ide.clarion4IniPath}) ? 0 : 1;
   }
+  if (!cmd.dataDirectory) cmd.dataDirectory = kwimp::app::DefaultDataDirectory();
   // The instance service is named after the path as the system writes it (backslashes on Windows).
   const std::string programPath = QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
 
@@ -98,7 +111,8 @@ int main(int argc, char** argv) {
   const auto desktop = kwimp::desktop::OpenDesktop();
   kwimp::app::AddConversionSteps(steps, {startupBox, desktop->Sounds(), kwimp::app::ProgressWindowRunner(),
                                          kwimp::store::ExitProcess()});
-  steps.changeDirectory = [](const std::string& dir) {
+  steps.changeDirectory = [&startupBox](const std::string& dir) {
+    SetUpDataDirectory(dir, startupBox);
     std::error_code ec;
     std::filesystem::current_path(kwimp::files::PathOf(dir), ec);
     return !ec;

@@ -31,6 +31,12 @@ void SaveWindowPos(PlacedWindow& window, const std::string& file, const std::str
   WriteNumber(file, section, "Height", r.height);
 }
 
+bool HasStoredSize(const std::string& file, const std::string& section) {
+  for (const char* key : {"XPosit", "YPosit", "Width", "Height"})
+    if (ReadNumber(file, section, key) == 0) return false;
+  return true;
+}
+
 void RestoreWindowPos(PlacedWindow& window, const std::string& file, const std::string& section) {
   const long x = ReadNumber(file, section, "XPosit");
   if (x == 0) return;

@@ -27,5 +27,8 @@ class PlacedWindow {
 
 void SaveWindowPos(PlacedWindow& window, const std::string& file, const std::string& section);
 void RestoreWindowPos(PlacedWindow& window, const std::string& file, const std::string& section);
+// Whether RestoreWindowPos gives a resizable window a size of its own (a position and a size
+// are stored).
+bool HasStoredSize(const std::string& file, const std::string& section);
 
 }  // namespace kwimp::app

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "platform/file_name.h"
 #include "playback/keys/key_import.h"
 #include "store/errors.h"
 #include "store/library_swap.h"
@@ -30,15 +31,15 @@ int Import(const std::string& source, const std::string& dataDir, bool force) {
   if (!playback::HasKeyLine(*parsed))
     return Fail(source + " holds no key line (NAME EQUATE(code)): nothing imported");
   // Not under a running program or a build: they hold the directory's lock.
-  const auto lock = store::LockDataDirectory(dataDir, directory_lock::Mode::kExclusive, "a key import");
+  const auto lock = store::LockDataDirectory(files::PathOf(dataDir), directory_lock::Mode::kExclusive, "a key import");
   if (!lock.lock) return Fail(lock.why);
-  store::Store store(dataDir);
+  store::Store store(files::PathOf(dataDir));
   if (store.OpenFile(store::File::KeyStroke) == store::kFileNotFound && store.CreateFile(store::File::KeyStroke) != 0)
     return Fail(playback::KeyStrokeFailure(store, "cannot open"));
   if (!store.IsOpen(store::File::KeyStroke) && store.OpenFile(store::File::KeyStroke) != store::kNoError)
     return Fail(playback::KeyStrokeFailure(store, "cannot open"));
   if (const auto held = store.RecordCount(store::File::KeyStroke); held > 0 && !force)
-    return Fail(store.PathOf(store::File::KeyStroke).string() + " already holds " + std::to_string(held) +
+    return Fail(files::Utf8Name(store.PathOf(store::File::KeyStroke)) + " already holds " + std::to_string(held) +
                 " keys: nothing imported (--force replaces them)");
   const playback::KeyImport result = playback::ImportKeyStrokes(store, *parsed, force);
   if (!result.error.empty()) return Fail(result.error + ": nothing imported");

@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "cli/library_lint.h"
+#include "platform/file_name.h"
 #include "playback/stroke/keycode_source.h"
 #include "store/library_files.h"
 
@@ -32,7 +33,7 @@ int UsageError(const std::string& why) {
 }
 
 bool ReadSource(const std::string& dir, store::Library& library) {
-  const auto errors = store::ReadLibrarySource(dir, library);
+  const auto errors = store::ReadLibrarySource(files::PathOf(dir), library);
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
   return errors.empty();
 }
@@ -106,12 +107,12 @@ int Run(const Arguments& args) {
     if (what == "check")
       if (const int rc = Lint(library, lint)) return rc;
     if (what == "build") {
-      const std::string error = store::BuildDataFiles(library, words[2], force);
+      const std::string error = store::BuildDataFiles(library, files::PathOf(words[2]), force);
       if (!error.empty()) return std::fprintf(stderr, "kwimp-cli library build: %s\n", error.c_str()), 1;
     }
   } else {
-    std::string error = store::ReadDataFiles(words[1], library, problems);
-    if (error.empty()) error = store::WriteLibrarySource(library, words[2], force, problems);
+    std::string error = store::ReadDataFiles(files::PathOf(words[1]), library, problems);
+    if (error.empty()) error = store::WriteLibrarySource(library, files::PathOf(words[2]), force, problems);
     Report(problems);
     if (!error.empty()) return std::fprintf(stderr, "kwimp-cli library export: %s\n", error.c_str()), 1;
   }

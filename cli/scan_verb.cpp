@@ -15,6 +15,7 @@
 #include "platform/desktop.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/scripted_window_system.h"
+#include "platform/file_name.h"
 #include "platform/text.h"
 #include "playback/tracking/ide_tracking.h"
 #include "playback/tracking/stand_ins.h"
@@ -108,7 +109,7 @@ class Scanner {
       scanner->kinds_ = std::make_unique<playback::MemoryKindFile>(playback::MemoryKindFile::FromExtensions(o.kinds));
       return scanner;
     }
-    scanner->store_ = std::make_unique<store::Store>(*o.dataDir);
+    scanner->store_ = std::make_unique<store::Store>(files::PathOf(*o.dataDir));
     if (scanner->store_->OpenFile(store::File::Kind2) != store::kNoError) {
       Fail("cannot open the Kind file in \"" + *o.dataDir + "\": " + scanner->store_->Error());
       return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/file_name.h"
 #include "platform/text.h"
 #include "playback/keys/key_import.h"
 #include "playback/pictures/calendar.h"
@@ -44,8 +45,8 @@ int LoadKeyCodes(StrokeRun& run, const std::string& file) {
 // The key table of a data directory's KEYSTROKE file, read once: nothing there is changed.
 int LoadKeyStrokeFile(StrokeRun& run, const std::string& directory) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(directory, ec)) return Fail("--data: \"" + directory + "\" is not a directory");
-  store::Store records(directory);
+  if (!std::filesystem::is_directory(files::PathOf(directory), ec)) return Fail("--data: \"" + directory + "\" is not a directory");
+  store::Store records(files::PathOf(directory));
   if (records.OpenFile(store::File::KeyStroke) != store::kNoError)
     return Fail("cannot open the KeyStroke file in \"" + directory + "\": " + records.Error());
   stroke::KeyCodeTable keys;

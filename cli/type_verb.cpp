@@ -11,8 +11,9 @@
 
 #include "cli/command.h"
 #include "cli/stroke_run.h"
-#include "platform/text.h"
 #include "platform/desktop.h"
+#include "platform/file_name.h"
+#include "platform/text.h"
 #include "playback/stroke/playback_step.h"
 #include "store/errors.h"
 #include "store/store.h"
@@ -66,7 +67,7 @@ int ParseWindow(const std::string& value, TypeOptions& o) {
 // parameter prompt offers it.
 int LoadMacro(StrokeRun& run, const std::string& name) {
   if (!run.dataDir) return Fail("--macro needs --data DIR, the data directory that holds the macro");
-  store::Store records(*run.dataDir);
+  store::Store records(files::PathOf(*run.dataDir));
   if (records.OpenFile(store::File::Macro) != store::kNoError)
     return Fail("cannot open the Macro file in \"" + *run.dataDir + "\": " + records.Error());
   records.Macro().name = name;

@@ -2,14 +2,36 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <cstdlib>
 
 namespace kwimp::mainwin {
 namespace {
 
+// The list's colours stand for roles of the system palette, so that they stay readable in every
+// system colour scheme (high contrast too): blue for a macro that can be sent is a link, silver
+// for one that cannot is disabled text, aqua on the selection is the selected text.
+QColor SystemColorOf(std::uint32_t rgb) {
+  const QPalette palette = QGuiApplication::palette();
+  switch (rgb) {
+    case kBlue: return palette.color(QPalette::Active, QPalette::Link);
+    case kSilver: return palette.color(QPalette::Disabled, QPalette::Text);
+    case kAqua: return palette.color(QPalette::Active, QPalette::HighlightedText);
+    default: return QColor::fromRgb(static_cast<QRgb>(rgb));
+  }
+}
+
 QVariant Brush(const RowColor& c) {
   if (!c.rgb) return {};
-  return QBrush(QColor::fromRgb(static_cast<QRgb>(*c.rgb)));
+  return QBrush(SystemColorOf(*c.rgb));
+}
+
+// The selected row's ground: silver there is the selection of a row that cannot be sent.
+QVariant SelectionBrush(const RowColor& c) {
+  if (!c.rgb) return {};
+  const QPalette palette = QGuiApplication::palette();
+  return QBrush(*c.rgb == kSilver ? palette.color(QPalette::Disabled, QPalette::Highlight) : SystemColorOf(*c.rgb));
 }
 
 }  // namespace
@@ -75,7 +97,7 @@ QVariant MacroTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole: return Brush(r.TextColor);
     case Qt::BackgroundRole: return Brush(r.BackColor);
     case kSelTextColorRole: return Brush(r.SelTextColor);
-    case kSelBackColorRole: return Brush(r.SelBackColor);
+    case kSelBackColorRole: return SelectionBrush(r.SelBackColor);
     case kRowRole: return static_cast<qulonglong>(*row);
     default: return {};
   }

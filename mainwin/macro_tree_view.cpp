@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 
 namespace kwimp::mainwin {
@@ -29,6 +30,7 @@ MacroTreeView::MacroTreeView(QWidget* parent) : QTreeView(parent) {
   setModel(&model_);
   setItemDelegate(new RowColorDelegate(this));
   header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  DrawHeaderInSystemColours();
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setExpandsOnDoubleClick(false);
@@ -42,6 +44,16 @@ MacroTreeView::MacroTreeView(QWidget* parent) : QTreeView(parent) {
   connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
     if (auto row = model_.RowOf(i); row && !restoring_) emit rowExpandedChanged(*row, false);
   });
+}
+
+void MacroTreeView::DrawHeaderInSystemColours() {
+  // The Windows themes draw the heading's ground themselves and its text in the palette's colour,
+  // which in high contrast is white on their light ground: a style that draws both from the
+  // palette keeps it readable.
+  if (QStyle* style = QStyleFactory::create("Fusion")) {
+    style->setParent(this);  // gone after the header, which is older
+    header()->setStyle(style);
+  }
 }
 
 void MacroTreeView::ShowRows(const std::vector<MacroTreeRow>* rows) {

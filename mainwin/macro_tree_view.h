@@ -19,6 +19,8 @@ class MacroTreeView final : public QTreeView {
   void SelectRow(std::optional<std::size_t> row);
   std::optional<std::size_t> SelectedRow() const;
   MacroTreeModel& Model() { return model_; }
+  // The width the shown names need, with their indentation and expand boxes.
+  int NamesWidth() const { return sizeHintForColumn(0); }
 
  signals:
   // A row was chosen with a mouse button or the keyboard; `rightButton` for the right button.
@@ -32,6 +34,8 @@ class MacroTreeView final : public QTreeView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void DrawHeaderInSystemColours();
+
   MacroTreeModel model_;
   bool restoring_ = false;
 };

@@ -4,13 +4,16 @@
 #include <QScopedValueRollback>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/icons.h"
@@ -102,6 +105,8 @@ Main::Main(MainServices services, MainOptions options) : s_(services), options_(
       context_, playback::TrackingServices{s_.windows, s_.clipboard, *this, *kindFile_, s_.session.store.Kind2(),
                                            s_.ideServiceOffered});
   connect(&timer_, &QTimer::timeout, this, &Main::TimerTick);
+  activationHold_.setSingleShot(true);
+  connect(&activationHold_, &QTimer::timeout, this, [this] { s_.windows.SetActivatable(Handle(), true); });
   BindNames();
   OpenFiles();
   BuildControls();
@@ -246,6 +251,7 @@ bool Main::Open() {
   // Before the first scan, which may build the tree: names with {ME} in them need it.
   app::LoadMe(app::Settings(), "user", "Me");
   FirstScan();
+  FitDefaultWidth();
   // Shown once placed: a window manager reads the maximized state when the window is mapped, and
   // a change in between may be lost.
   show();
@@ -376,9 +382,16 @@ bool Main::RunParmsIn() {
 
 void Main::ReturnForegroundAfterOwnWindow() {
   // A window manager hands the focus back within a few tens of milliseconds, and only once; a
-  // user's own click on the palette comes later and keeps its meaning.
+  // user's own click on the palette comes later and keeps its meaning. Under Wine a restored
+  // palette is offered the focus twice (by Wine, then by the window manager): refusing it for
+  // that time keeps the window manager's focus where the user clicked.
   constexpr auto kSettling = std::chrono::milliseconds(500);
   returnForegroundUntil_ = std::chrono::steady_clock::now() + kSettling;
+  HoldOffActivation(kSettling);
+}
+
+void Main::HoldOffActivation(std::chrono::milliseconds settling) {
+  if (s_.windows.SetActivatable(Handle(), false)) activationHold_.start(settling);
 }
 
 void Main::PassActivationToTarget() {
@@ -523,10 +536,27 @@ void Main::RunOptions() {
 }
 
 void Main::Restore() {
-  Unminimize();
+  // Without the focus where the system allows it: the IDE the user turned to keeps the keyboard
+  // (in Wine's own desktop a restore would take it), and stays below the palette.
+  if (!s_.windows.RestoreWithoutActivating(Handle())) Unminimize();
   // The tracking gives the IDE the front next; a window manager may give the focus to the
   // palette only after that.
   ReturnForegroundAfterOwnWindow();
+}
+
+void Main::FitDefaultWidth() {
+  if (app::HasStoredSize(profile::kSettingsFile, kSection)) return;
+  // The caption holds the icon and three buttons beside the title, each about as wide as the
+  // caption is high, and one more for the frame's edges and the caption's margins.
+  const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+  const int captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const int title = caption.horizontalAdvance(windowTitle()) + 5 * captionHeight;
+  const int names = width() - tree_->viewport()->width() + tree_->NamesWidth();
+  const int wanted = std::max({width(), title, names});
+  if (wanted == width()) return;
+  // Not narrower than that in this run either, as a window is never narrower than it opened.
+  setMinimumWidth(wanted);
+  resize(wanted, height());
 }
 
 void Main::Unminimize() {

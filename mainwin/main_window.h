@@ -142,13 +142,19 @@ class Main final : public QWidget,
   // the palette passes such an activation on to the IDE.
   void ReturnForegroundAfterOwnWindow();
   void Unminimize();
+  // A first start's width: the whole title and every name of the tree as it opens.
+  void FitDefaultWidth();
   void PassActivationToTarget();
+  // Meanwhile the palette does not take the focus at all, where the system allows that: a
+  // window manager's offer then leaves the focus in the IDE.
+  void HoldOffActivation(std::chrono::milliseconds settling);
   std::string Expand(std::string_view text);
 
   MainServices s_;
   MainOptions options_;
   app::WindowFrame* frame_ = nullptr;
   QTimer timer_;
+  QTimer activationHold_;
   std::chrono::steady_clock::time_point returnForegroundUntil_{};
   bool sending_ = false;  // a macro send is under way, its prompt perhaps open
   playback::IdeContext context_;

@@ -8,6 +8,7 @@
 #include "platform/profile_file.h"
 #include "platform/text.h"
 #include "platform/windows_path.h"
+#include "platform/user_home.h"
 
 namespace kwimp::profile {
 namespace fs = std::filesystem;
@@ -67,6 +68,19 @@ bool SystemsOwn(std::string_view file) {
          environment::GetOr(kDirectoryVariable, "").empty();
 }
 
+// kwimp.ini is this program's own and goes with the user (or with a portable copy); every other
+// name without a directory is the profile directory's, as the IDE's own programs expect.
+bool IsSettingsFile(std::string_view name) { return text::EqualNoCase(name, kSettingsFile); }
+
+std::string SettingsPath(const std::string& name) {
+  const bool named = !environment::GetOr(kDirectoryVariable, "").empty();
+  const home::Places places = named ? home::Places{} : home::Current();
+  if (places.settings.empty()) return MatchCaseInDirectory(files::PathOf(Directory()), name);
+  const std::string path = MatchCaseInDirectory(places.settings, name);
+  home::CarryOverSettings(places.formerSettings, files::PathOf(path));
+  return path;
+}
+
 }  // namespace
 
 std::string Directory() {
@@ -85,7 +99,8 @@ void AnchorDirectory() {
 std::string ResolvePath(std::string_view file) {
   const std::string name = std::string(text::TrimRight(file));
   if (name.empty()) return MatchCaseInDirectory(files::PathOf(Directory()), kSystemProfile);
-  if (!HasDirectory(name)) return MatchCaseInDirectory(files::PathOf(Directory()), name);
+  if (!HasDirectory(name))
+    return IsSettingsFile(name) ? SettingsPath(name) : MatchCaseInDirectory(files::PathOf(Directory()), name);
   // The IDE's files are named the Windows way ("C:\CLARION4\BIN\CLARION4.INI"); elsewhere they
   // are in the Wine prefix the IDE runs in, spelt in whatever case they have there.
   std::string path = windows_path::IsWindowsName(name) ? windows_path::LocalName(name) : name;
@@ -117,7 +132,7 @@ bool Write(std::string_view section, std::string_view key, std::string_view valu
   const std::string path = ResolvePath(file);
   if (!HasDirectory(text::TrimRight(file))) {
     std::error_code ec;
-    fs::create_directories(files::PathOf(Directory()), ec);
+    fs::create_directories(files::PathOf(path).parent_path(), ec);
   }
   if (!Usable(path)) return false;
   return detail::WriteEntry(wantSection, wantKey, newValue, path);

@@ -62,6 +62,12 @@ class WindowSystem {
   // Puts the window into the topmost band or takes it out, without moving, sizing or activating
   // it; false when it does not exist or is not on the screen yet.
   virtual bool SetTopmost(WindowHandle window, bool topmost) = 0;
+  // Whether the window takes the focus when it is clicked or a window manager offers it; while
+  // it does not, the focus stays where it is. False where the system has no such setting.
+  virtual bool SetActivatable(WindowHandle /*window*/, bool /*activatable*/) { return false; }
+  // Brings a minimized window back without activating it or giving it the keyboard focus, in its
+  // place in the topmost band; false where the system cannot, or when the window does not exist.
+  virtual bool RestoreWithoutActivating(WindowHandle /*window*/) { return false; }
 };
 
 // Whether keys meant for `target` may go to `window`: it is the target or a window of the

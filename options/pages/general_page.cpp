@@ -12,6 +12,7 @@
 
 #include "options/general_settings.h"
 #include "options/ide_hooks.h"
+#include "platform/file_name.h"
 #include "platform/text.h"
 
 namespace kwimp::options {
@@ -110,7 +111,7 @@ void GeneralPage::CheckIdeRunning(bool ideAnswered) {
 
 void GeneralPage::ToggleHookOf(QCheckBox* box, const std::string& iniFile) {
   const std::string file = Trimmed(iniFile);
-  const HookEntry entry = MakeHookEntry(programPath_, std::filesystem::current_path().string());
+  const HookEntry entry = MakeHookEntry(programPath_, files::Utf8Name(std::filesystem::current_path()));
   if (!HookPresent(file) && entry.commandLine.empty())
     QMessageBox::warning(this, tr("Kwimp"), QString::fromStdString(entry.refusal));
   // The box shows what the file holds, also when it did not take the change.

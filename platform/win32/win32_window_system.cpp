@@ -62,6 +62,17 @@ bool ForceForeground(HWND top) {
   return TryForeground(top);
 }
 
+// The window being restored without the focus: a restore gives a formerly minimized window its
+// thread's focus all the same, which in Wine's own desktop takes the keyboard of X from the
+// window in front. This thread's hook refuses it for as long as the restore runs.
+thread_local HWND restoringWithoutFocus = nullptr;
+
+LRESULT CALLBACK RefuseFocusToRestored(int code, WPARAM wparam, LPARAM lparam) {
+  const bool refused = (code == HCBT_SETFOCUS || code == HCBT_ACTIVATE) && restoringWithoutFocus &&
+                       GetAncestor(reinterpret_cast<HWND>(wparam), GA_ROOT) == restoringWithoutFocus;
+  return refused ? 1 : CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 }  // namespace
 
 WindowHandle Win32WindowSystem::Foreground() const { return W(GetForegroundWindow()); }
@@ -147,6 +158,34 @@ bool Win32WindowSystem::SetTopmost(WindowHandle w, bool topmost) {
   if (!IsWindowVisible(top)) return false;
   return SetWindowPos(top, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != 0;
+}
+
+bool Win32WindowSystem::SetActivatable(WindowHandle w, bool activatable) {
+  if (!Exists(w)) return false;
+  const HWND top = GetAncestor(H(w), GA_ROOT);
+  const LONG_PTR style = GetWindowLongPtrW(top, GWL_EXSTYLE);
+  const LONG_PTR wanted = activatable ? style & ~LONG_PTR{WS_EX_NOACTIVATE} : style | WS_EX_NOACTIVATE;
+  if (wanted != style) SetWindowLongPtrW(top, GWL_EXSTYLE, wanted);
+  return true;
+}
+
+bool Win32WindowSystem::RestoreWithoutActivating(WindowHandle w) {
+  if (!Exists(w)) return false;
+  const HWND top = GetAncestor(H(w), GA_ROOT);
+  if (!IsIconic(top)) return true;
+  const HHOOK hook = SetWindowsHookExW(WH_CBT, RefuseFocusToRestored, nullptr, GetCurrentThreadId());
+  restoringWithoutFocus = top;
+  ShowWindow(top, SW_SHOWNOACTIVATE);
+  restoringWithoutFocus = nullptr;
+  if (hook) UnhookWindowsHookEx(hook);
+  // Wine's own desktop leaves a window restored so where it was in the stack of X windows, below
+  // the window the user clicked meanwhile: out of the topmost band and back in raises it there.
+  if (GetWindowLongPtrW(top, GWL_EXSTYLE) & WS_EX_TOPMOST) {
+    constexpr UINT kInPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, kInPlace);
+    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, kInPlace);
+  }
+  return true;
 }
 
 WindowHandle Win32WindowSystem::FocusedTopLevel() const {

@@ -31,6 +31,9 @@ class Win32WindowSystem final : public window_system::WindowSystem {
   // last input event).
   bool Activate(WindowHandle window) override;
   bool SetTopmost(WindowHandle window, bool topmost) override;
+  // WS_EX_NOACTIVATE: Wine then also passes a window manager's offer of the focus on.
+  bool SetActivatable(WindowHandle window, bool activatable) override;
+  bool RestoreWithoutActivating(WindowHandle window) override;
 
   // The top-level window that holds the keyboard focus, where keys go at this moment;
   // kNoWindow when no program has it.

@@ -13,6 +13,7 @@
 #include "platform/x11/x11_window_system.h"
 #include "tests/platform_x11/x_session.h"
 #include "tests/support/find_window.h"
+#include "tests/support/palette_point.h"
 #include "tests/support/temp_dir.h"
 
 namespace kwimp::testing {
@@ -94,11 +95,12 @@ class PaletteEndToEnd : public ::testing::Test {
                  " && xdotool mousemove --window " + p + " 8 40 click 1");
   }
 
-  // Clicks the palette at (x, y) in dialog units of a palette 82 by 142 units large.
+  // Clicks the palette at (x, y) in dialog units of its designed layout.
   int ClickAt(WindowHandle palette, int x, int y) {
     const auto r = windows_->ScreenRect(palette);
-    return Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(r.width * x / 82) +
-                 " " + std::to_string(r.height * y / 142) + " click 1");
+    const auto [px, py] = PalettePoint(r.width, r.height, x, y);
+    return Shell("xdotool mousemove --window " + std::to_string(palette) + " " + std::to_string(px) + " " +
+                 std::to_string(py) + " click 1");
   }
 
   // "Stop Macro": 50, 68, 16, 12 in dialog units.
@@ -406,7 +408,7 @@ class MacroFormEndToEnd : public PaletteEndToEnd {
                  std::to_string(r.height * y / height) + " click 1");
   }
   // The palette's buttons: "Insert" 18, "Change" 34, "Delete" 50 across, all at 56 down.
-  int PressPaletteButton(WindowHandle palette, int left) { return ClickAt(palette, left + 8, 62, 82, 142); }
+  int PressPaletteButton(WindowHandle palette, int left) { return PaletteEndToEnd::ClickAt(palette, left + 8, 62); }
 
   WindowHandle WaitForForm(const std::string& title) {
     const WindowHandle form = FindWindow([&](const std::string& t) { return t == title; });

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -690,6 +692,26 @@ TEST_F(Palette, AKindEditedFromTheKindsButtonKeepsItsNewValuesAtTheNextSwitch) {
     windows.foreground = ide;
     main->TimerTick();
   }
+}
+
+// On a first start (no size stored) the palette is as wide as its title in the caption, beside
+// the icon and the three caption buttons, and as its tree's names need.
+TEST_F(Palette, OpensWideEnoughForItsWholeTitleAndEveryName) {
+  AddMacro(4, "Declarations/Data structures", "x", "");
+  store.MacroKind() = {2, 4};
+  ASSERT_EQ(store.AddRecord(File::MacroKind), store::kNoError);
+  main.reset();
+  main = std::make_unique<Main>(MainServices{session, evaluator, windows, keyboard, clipboard, sound, box, keys,
+                                             [this] { return ideRuns; }, seams},
+                                MainOptions{"/kwimp-test/palette", false});
+  main->Open();
+  QApplication::processEvents();
+  ASSERT_EQ(main->windowTitle(), "Kwimp on Clarion Source !");
+  const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+  const int captionHeight = main->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, main.get());
+  EXPECT_GE(main->width(), caption.horizontalAdvance(main->windowTitle()) + 4 * captionHeight);
+  MacroTreeView* tree = main->Tree();
+  EXPECT_LE(static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0), tree->viewport()->width()) << "a name is cut";
 }
 
 }  // namespace

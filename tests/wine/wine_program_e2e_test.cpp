@@ -26,6 +26,7 @@
 #include "tests/platform_x11/x_session.h"
 #include "tests/support/eventually.h"
 #include "tests/support/find_window.h"
+#include "tests/support/palette_point.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_lines.h"
 
@@ -70,14 +71,18 @@ std::string Now() {
 
 class WineProgram : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { StartSession(false); }
+  // A session of its own for each suite: with a window manager on the display, or with Wine's
+  // own desktop, where Wine manages the windows itself.
+  static void StartSession(bool desktop) {
+    ownDesktop = desktop;
     sessionDir = new TempDir();
     if (program().empty() || standIn().empty()) return;
     // The stand-in takes its C++ runtime DLLs from the program's folder, which has the same ones.
     std::filesystem::create_directories(Session());
     TempDir::Write(Session() + "/dll-folders", WindowsName(std::filesystem::path(program()).parent_path()) + "\n");
-    startError = Shell(std::string(KWIMP_SOURCE_DIR) + "/scripts/wine-session start " + Quote(Session()) +
-                       " --window-manager") == 0
+    const std::string start = std::string(KWIMP_SOURCE_DIR) + "/scripts/wine-session start " + Quote(Session());
+    startError = Shell(desktop ? "KWIMP_WINE_DESKTOP=1024x768 " + start : start + " --window-manager") == 0
                      ? ""
                      : "the Wine session did not start";
     std::string display = TempDir::Read(Session() + "/display");
@@ -151,7 +156,9 @@ class WineProgram : public ::testing::Test {
                               WindowsName(dir_.path() / "editor.txt"), "--control", WindowsName(dir_.path() / "control"),
                               "--log", WindowsName(dir_.path() / "ide.log")}),
                                dir_.File("ide.out")));
-    ASSERT_NE(FindTitled(kIdeTitle), window_system::kNoWindow) << "the stand-in IDE did not show";
+    ASSERT_TRUE(ownDesktop ? Eventually([&] { return ClientRectOf(kIdeTitle).width > 0; }, 30s)
+                           : FindTitled(kIdeTitle) != window_system::kNoWindow)
+        << "the stand-in IDE did not show";
   }
   // Applies control lines: "child1=TITLE" switches the document, "text=..." resets the editor.
   void ControlIde(const std::string& lines) {
@@ -173,7 +180,11 @@ class WineProgram : public ::testing::Test {
   // as the window manager gives the new window the focus.
   WindowHandle StartPalette(const std::string& data, const std::string& title = "Kwimp on Clarion Source !") {
     setenv("KWIMP_PROFILE_DIR", WindowsName(dir_.path() / "profile").c_str(), 1);
-    kwimp_ = ChildProcess(Logged(Wine({program(), WindowsName(data)}), dir_.File("kwimp.log")));
+    return StartProgram({program(), WindowsName(data)}, title);
+  }
+  // Starts the program with `words` and waits for its palette, as StartPalette does.
+  WindowHandle StartProgram(const std::vector<std::string>& words, const std::string& title = "Kwimp on Clarion Source !") {
+    kwimp_ = ChildProcess(Logged(Wine(words), dir_.File("kwimp.log")));
     const WindowHandle palette = FindTitled(title, 60s);
     // The window manager may still be placing the new window: clicks wait until it stands still.
     std::this_thread::sleep_for(1s);
@@ -184,8 +195,9 @@ class WineProgram : public ::testing::Test {
 
   // The palette's client area in screen coordinates, from the Windows side: Wine draws the
   // window's frame inside its X window. Empty while it is minimized.
-  window_system::Rect ClientRect(WindowHandle palette) {
-    const std::string line = WineLine({standIn(), "--client-rect", windows_->Title(palette)}) + " 2>/dev/null";
+  window_system::Rect ClientRect(WindowHandle window) { return ClientRectOf(windows_->Title(window)); }
+  window_system::Rect ClientRectOf(const std::string& title) {
+    const std::string line = WineLine({standIn(), "--client-rect", title}) + " 2>/dev/null";
     std::FILE* answer = popen(line.c_str(), "r");
     std::string said;
     char buffer[256];
@@ -203,8 +215,9 @@ class WineProgram : public ::testing::Test {
       ADD_FAILURE() << "the palette \"" << windows_->Title(palette) << "\" shows no client area";
       return -1;
     }
-    return Shell("xdotool mousemove " + std::to_string(r.x + r.width * x / 82) + " " +
-                 std::to_string(r.y + r.height * y / 142) + " click " + std::to_string(button));
+    const auto [px, py] = PalettePoint(r.width, r.height, x, y);
+    return Shell("xdotool mousemove " + std::to_string(r.x + px) + " " + std::to_string(r.y + py) + " click " +
+                 std::to_string(button));
   }
   int ToggleExpandAll(WindowHandle palette) { return ClickAt(palette, 74, 29); }
   // Selects the tree's row `row` (0 is the first) by keyboard and presses the send button.
@@ -233,6 +246,7 @@ class WineProgram : public ::testing::Test {
 
   static inline TempDir* sessionDir = nullptr;
   static inline std::string startError;
+  static inline bool ownDesktop = false;
   TempDir dir_;
   std::unique_ptr<x11::X11WindowSystem> windows_;
   ChildProcess ide_, kwimp_;
@@ -265,6 +279,40 @@ TEST_F(WineProgram, TypesAMacroWithTheParameterEnteredInItsPrompt) {
   std::string text;
   EXPECT_TRUE(Eventually([&] { return WithoutTrailingBlanks(SplitLines(text = IdeText(), "\n")) == expected; }, 20s))
       << "the IDE holds \"" << text << "\"";
+}
+
+// The user turns to another program (the palette goes down), then clicks back into the IDE's
+// editor and types on: the palette comes back above the IDE, and every key reaches the IDE.
+TEST_F(WineProgram, AClickBackIntoTheIdeKeepsTheFocusThere) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  const WindowHandle palette = StartPalette(Library("tests/wine/library"));
+  ASSERT_NE(palette, window_system::kNoWindow);
+  const WindowHandle ide = FindTitled(kIdeTitle);
+  others_.push_back(ChildProcess(Logged(Wine({standIn(), "--no-service", "--title", "A terminal", "--child",
+                                              "Edit=notes", "--log", WindowsName(dir_.path() / "other.log")}),
+                                        dir_.File("other.out"))));
+  const WindowHandle terminal = FindTitled("A terminal");
+  ASSERT_NE(terminal, window_system::kNoWindow);
+  ASSERT_EQ(Shell("xdotool windowmove " + std::to_string(terminal) + " 700 520"), 0);  // off the IDE's editor
+  window_system::Rect editor;
+  ASSERT_TRUE(Eventually([&] { return (editor = ClientRect(ide)).width > 0; })) << "no client area of the IDE";
+  const std::string intoEditor = "xdotool mousemove " + std::to_string(editor.x + editor.width * 3 / 4) + " " +
+                                 std::to_string(editor.y + editor.height * 3 / 4) + " click 1";
+  for (const std::string word : {"xyz", "uvw", "rst"}) {
+    SCOPED_TRACE(word);
+    ASSERT_EQ(Shell("xdotool windowactivate " + std::to_string(terminal)), 0);
+    ASSERT_TRUE(Eventually([&] { return ClientRect(palette).width == 0; })) << "the palette stayed up";
+    ASSERT_NO_FATAL_FAILURE(ControlIde("text=\n"));
+    ASSERT_EQ(Shell(intoEditor), 0);
+    ASSERT_TRUE(Eventually([&] { return ClientRect(palette).width > 0; })) << "the palette did not come back";
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(Shell("xdotool type --delay 50 " + word), 0);
+    std::string text;
+    EXPECT_TRUE(Eventually([&] { return (text = IdeText()) == word; }, 5s)) << "the IDE holds \"" << text << "\"";
+  }
+  EXPECT_EQ(Shell("xprop -id " + std::to_string(palette) + " _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"), 0)
+      << "the palette is not kept above the IDE";
+  std::fprintf(stderr, "%s\n", TempDir::Read(dir_.File("kwimp.log")).c_str());
 }
 
 TEST_F(WineProgram, ASwitchToAnotherWindowStopsTheMacroWithNoKeyThere) {
@@ -392,6 +440,75 @@ TEST_F(WineProgram, WithNoIdeOptionsTakesThePalettesPlaceAndASecondStartKeepsIt)
   std::this_thread::sleep_for(1s);
   ASSERT_EQ(ClickAt(palette, 74, 74), 0);  // its own Exit
   EXPECT_TRUE(Eventually([&] { return !kwimp_.Running(); }, 20s)) << "the palette no longer answers";
+}
+
+// A user's first start: the data directory is not there yet (a second account, a folder the
+// user removed). Kwimp makes it and lays out the supplied library from its own folder.
+TEST_F(WineProgram, StartsOnAMissingDataDirectoryWithTheSuppliedLibrary) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  const std::filesystem::path data = dir_.path() / "Jörg" / "AppData" / "Kwimp";
+  EXPECT_NE(StartPalette(data.string()), window_system::kNoWindow)
+      << "no palette on a data directory that was missing:\n" << TempDir::Read(dir_.File("kwimp.log"));
+  EXPECT_TRUE(std::filesystem::exists(data / "macro2.TPS"));
+  EXPECT_TRUE(std::filesystem::exists(data / "KEYSTROKE.TPS"));
+}
+
+// A portable copy started with no data directory keeps its library in Data and kwimp.ini
+// beside itself.
+TEST_F(WineProgram, APortableCopyKeepsItsDataAndSettingsBesideItself) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  const std::filesystem::path copy = dir_.path() / "Pörtable";
+  std::filesystem::copy(std::filesystem::path(program()).parent_path(), copy, std::filesystem::copy_options::recursive);
+  TempDir::Write((copy / "kwimp.portable").string(), "");
+  unsetenv("KWIMP_PROFILE_DIR");
+  EXPECT_NE(StartProgram({(copy / "Kwimp.exe").string()}), window_system::kNoWindow)
+      << "no palette from the portable copy:\n" << TempDir::Read(dir_.File("kwimp.log"));
+  EXPECT_TRUE(std::filesystem::exists(copy / "Data" / "macro2.TPS"));
+  EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(copy / "kwimp.ini"); }, 5s)) << "no kwimp.ini beside it";
+}
+
+// In Wine's own desktop, which stacks and activates the windows itself.
+class WineDesktop : public WineProgram {
+ protected:
+  static void SetUpTestSuite() { StartSession(true); }
+
+  // Whether the palette is drawn above the IDE: Wine's desktop stacks its windows as X windows
+  // of its own, which xwininfo lists from the top down.
+  static bool PaletteDrawnAboveIde() {
+    const std::string order = "xwininfo -root -tree | grep -F -e '\"Kwimp on ' -e '\"" + std::string(kIdeTitle) +
+                              "' | head -1 | grep -qF '\"Kwimp on '";
+    return Shell(order) == 0;
+  }
+};
+
+// The user turns to another program (the palette goes down), then clicks back into the IDE's
+// editor: the palette comes back above the IDE, and the keys go into the IDE.
+TEST_F(WineDesktop, AClickBackIntoTheIdeKeepsThePaletteAboveItAndTheKeysInIt) {
+  StartIde("C:\\SRC\\MAIN.CLW");
+  setenv("KWIMP_PROFILE_DIR", WindowsName(dir_.path() / "profile").c_str(), 1);
+  kwimp_ = ChildProcess(Logged(Wine({program(), WindowsName(Library("tests/wine/library"))}), dir_.File("kwimp.log")));
+  const std::string paletteTitle = "Kwimp on Clarion Source !";
+  ASSERT_TRUE(Eventually([&] { return ClientRectOf(paletteTitle).width > 0; }, 60s)) << "no palette";
+  window_system::Rect editor = ClientRectOf(kIdeTitle);
+  ASSERT_GT(editor.width, 0) << "no client area of the IDE";
+  const std::string intoEditor = "xdotool mousemove " + std::to_string(editor.x + editor.width / 4) + " " +
+                                 std::to_string(editor.y + editor.height / 2) + " click 1";
+  ASSERT_EQ(Shell(intoEditor), 0);  // a new palette takes the focus when it first shows
+  for (const std::string word : {"xyz", "uvw"}) {
+    SCOPED_TRACE(word);
+    others_.push_back(ChildProcess(Logged(Wine({standIn(), "--no-service", "--title", "A terminal"}), dir_.File("other.out"))));
+    ASSERT_TRUE(Eventually([&] { return ClientRectOf(paletteTitle).width == 0; })) << "the palette stayed up";
+    ASSERT_EQ(Shell(WineCommand({standIn(), "--move", "A terminal", "700", "520"})), 0);  // off the IDE's editor
+    ASSERT_NO_FATAL_FAILURE(ControlIde("text=\n"));
+    ASSERT_EQ(Shell(intoEditor), 0);
+    ASSERT_TRUE(Eventually([&] { return ClientRectOf(paletteTitle).width > 0; })) << "the palette did not come back";
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(PaletteDrawnAboveIde()) << "the palette is drawn behind the IDE";
+    ASSERT_EQ(Shell("xdotool type --delay 50 " + word), 0);
+    std::string text;
+    EXPECT_TRUE(Eventually([&] { return (text = IdeText()) == word; }, 5s)) << "the IDE holds \"" << text << "\"";
+    others_.back().Stop();
+  }
 }
 
 // Each document's kind lists its own macros; these four cover the whole supplied library.

@@ -6,6 +6,7 @@
 //           [--control FILE] [--dump FILE] [--no-service]
 //   fakeide --send reload|dump TITLE
 //   fakeide --client-rect TITLE
+//   fakeide --move TITLE X Y
 //
 // --title and --class name the frame (by default "Clarion for Windows (MYAPP.APP)" and
 // ClaWinFrame). Each --child is an MDI child window of that class and title, an editor of its
@@ -40,11 +41,13 @@
 // are no Windows programs, and waits for the answer: exit 0 when it was done, 1 when not, 3 when
 // no such frame is there. --client-rect prints the client area of any window titled TITLE in
 // screen coordinates, "X Y WIDTH HEIGHT", for a driver that clicks into another program's window
-// whose frame Wine draws inside the X window.
+// whose frame Wine draws inside the X window. --move puts the window titled TITLE at X, Y of
+// the screen without activating it, where no window manager could (in Wine's own desktop).
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +66,8 @@ constexpr char kUsage[] =
     "usage: fakeide [--title TEXT] [--class CLASS] [--child CLASS=TITLE]... [--embed TITLE] [--log FILE]\n"
     "               [--control FILE] [--dump FILE] [--no-service]\n"
     "       fakeide --send reload|dump TITLE\n"
-    "       fakeide --client-rect TITLE\n";
+    "       fakeide --client-rect TITLE\n"
+    "       fakeide --move TITLE X Y\n";
 
 // The command line in UTF-8, whatever the system's code page.
 std::vector<std::string> Arguments() {
@@ -112,12 +116,24 @@ int PrintClientRect(const std::string& title) {
   return 0;
 }
 
+int MoveWindow(const std::string& title, const std::string& x, const std::string& y) {
+  const HWND window = FindWindowW(nullptr, kwimp::win32::Widen(title).c_str());
+  if (!window) {
+    std::fprintf(stderr, "fakeide: no window titled %s\n", title.c_str());
+    return 3;
+  }
+  const bool moved = SetWindowPos(window, nullptr, std::atoi(x.c_str()), std::atoi(y.c_str()), 0, 0,
+                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
+  return moved ? 0 : 1;
+}
+
 }  // namespace
 
 int main() {
   const std::vector<std::string> args = Arguments();
   if (args.size() == 4 && args[1] == "--send") return SendRequest(args[2], args[3]);
   if (args.size() == 3 && args[1] == "--client-rect") return PrintClientRect(args[2]);
+  if (args.size() == 5 && args[1] == "--move") return MoveWindow(args[2], args[3], args[4]);
   StandInOptions options;
   if (!ParseOptions(args, options)) {
     std::fputs(kUsage, stderr);
