@@ -45,8 +45,8 @@ unit-asan: deps
 windows: build
 	qt="$$(JOBS=$(JOBS) scripts/build-qt-windows)" && \
 	"$$qt/bin/qt-cmake" -S . -B $(WINGUI) -G Ninja -DKWIMP_GUI=ON -DKWIMP_BENCH=OFF \
-	  -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" $(CMAKE_FLAGS) && \
-	cmake --build $(WINGUI) -j $(JOBS) --target kwimp kwimp-cli && \
+	  -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" -DKWIMP_DIST_DIR="$(abspath $(DIST))" $(CMAKE_FLAGS) && \
+	cmake --build $(WINGUI) -j $(JOBS) --target kwimp kwimp-cli kwimp_installer_identity && \
 	scripts/windows-dist $(WINGUI) "$$qt" $(BUILD) $(DIST)
 
 # Every test of that build under Wine, the widget tests on the system's own windows; a Wine that
