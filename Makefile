@@ -60,6 +60,7 @@ windows-test: windows
 	KWIMP_WINDOWS_PROGRAM="$(abspath $(DIST))/Kwimp.exe" \
 	  KWIMP_WIN32_STAND_IN="$(abspath $(WINGUI))/tests/win32/fakeide/fakeide.exe" \
 	  $(BUILD)/tests/wine/wine_program_e2e_test
+	KWIMP_WINDOWS_DIST="$(abspath $(DIST))" $(BUILD)/tests/packaging/portable_zip_test
 
 # The Windows program in the Wine prefix where the IDE runs: make run-wine WINEPREFIX=~/.wine
 run-wine: windows

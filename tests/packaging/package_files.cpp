@@ -1,8 +1,5 @@
 #include "tests/packaging/package_files.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/file_name.h"
 #include "tests/win32/fakeide/stand_in_process.h"
 
@@ -11,33 +8,6 @@ namespace kwimp::testing {
 std::filesystem::path HostFile(const std::string& hostPath) { return files::PathOf(WindowsFileName(hostPath)); }
 std::filesystem::path DistFolder() { return HostFile(KWIMP_DIST); }
 std::filesystem::path SetupProgram() { return HostFile(KWIMP_SETUP); }
-
-std::string Contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> found;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-    if (it->is_regular_file())
-      found[files::Utf8Name(std::filesystem::relative(it->path(), folder))] = Contents(it->path());
-  return found;
-}
-
-std::vector<std::string> Differences(const std::map<std::string, std::string>& a,
-                                     const std::map<std::string, std::string>& b) {
-  std::vector<std::string> names;
-  for (const auto& [name, contents] : a)
-    if (const auto other = b.find(name); other == b.end() || other->second != contents) names.push_back(name);
-  for (const auto& [name, contents] : b)
-    if (!a.contains(name)) names.push_back(name);
-  return names;
-}
 
 Started::Started(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
   // NSIS knows its options only unquoted, and takes /D= (the installer's folder) and _?= (the

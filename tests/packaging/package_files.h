@@ -1,12 +1,13 @@
 #pragma once
-// The files of the Windows package as the tests under Wine see them: the laid-out program, the
-// installer and what a run of a program returns.
+// The Windows package as the tests under Wine see it: the laid-out program, the installer, and
+// programs started and waited for.
 #include <windows.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "tests/packaging/file_tree.h"
 
 namespace kwimp::testing {
 
@@ -14,14 +15,6 @@ namespace kwimp::testing {
 std::filesystem::path HostFile(const std::string& hostPath);
 std::filesystem::path DistFolder();
 std::filesystem::path SetupProgram();
-
-// Every file under `folder`, by its name relative to it, with its contents.
-std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folder);
-std::string Contents(const std::filesystem::path& file);
-
-// The names of the files that one of the two sets lacks or holds otherwise.
-std::vector<std::string> Differences(const std::map<std::string, std::string>& a,
-                                     const std::map<std::string, std::string>& b);
 
 // A program started with `arguments` (a last one of /D= or _?= as NSIS takes it); ended at the
 // latest when this goes.
