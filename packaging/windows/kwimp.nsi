@@ -359,7 +359,10 @@ Function AskForRightsIfNeeded
     Quit
   ${EndIf}
   ${GetParameters} $R0
-  ; /D= must stay last.
+  ; The command line as NSIS leaves it lacks /D=, which must come last.
+  ${If} $FolderGiven == 1
+    StrCpy $R0 "$R0 /D=$INSTDIR"
+  ${EndIf}
   Push "/ELEVATED /ALLUSERS $R0"
   Call RunElevated
   Pop $0
@@ -452,6 +455,9 @@ Section "Kwimp"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  ; Earlier installers kept the folder here too; the uninstall entry holds it now.
+  DeleteRegValue SHCTX "Software\Kwimp" "InstallDir"
+  DeleteRegKey /ifempty SHCTX "Software\Kwimp"
 
   ; Without a data directory named, the program finds each user's own.
   SetOutPath "$INSTDIR"
@@ -478,8 +484,9 @@ Function un.onInit
         SetErrorLevel 2
         Quit
       ${EndIf}
-      ; This copy runs from the temporary folder on behalf of $INSTDIR: the copy with rights too.
-      Push "/ELEVATED _?=$INSTDIR"
+      ; This copy runs from the temporary folder on behalf of $INSTDIR (_?=, which the command
+      ; line as NSIS leaves it lacks): the copy with rights too.
+      Push "/ELEVATED $R0 _?=$INSTDIR"
       Call un.RunElevated
       Pop $0
       ${IfThen} $0 == "" ${|} StrCpy $0 1 ${|}
