@@ -6,13 +6,13 @@
 ;
 ; Command line: /S silent, /ALLUSERS or /CURRENTUSER the choice (default: the choice of an earlier
 ; installation, else the current user), /D=FOLDER the folder (last, as NSIS wants it).
-; Exit codes: 0 installed; 1 cancelled; 2 Kwimp did not end, a file of the program stayed in
-; use, or a file could not be written: in each case before anything was changed, except the
-; last, when the installation is left incomplete and a new run completes it.
+; Exit codes: 0 installed; 1 cancelled; 2 Kwimp did not end or one of the files stayed in use
+; (nothing was changed), or a file could not be written (a full disk: the installation is left
+; incomplete, and a new run completes it).
 ;
 ; makensis -DDIST=dist/windows -DFILES=files.nsh -DIDENTITY=installer_identity.nsh \
 ;   -DOUTFILE=Kwimp-2.0-setup.exe kwimp.nsi                       (scripts/windows-dist does this)
-; FILES lists the files of DIST (InstallFiles, RemoveFiles, ForEachProgramFile); IDENTITY, from
+; FILES lists the files of DIST (InstallFiles, RemoveFiles, ForEachInstalledFile); IDENTITY, from
 ; the build, defines VERSION, VERSION4, PUBLISHER and ICON.
 
 ; A 64-bit installer, as the program is: it runs where the program runs, a 64-bit-only Wine too.
@@ -78,7 +78,7 @@ ${UnStrRep}
 
 ; ---- What the installer and the uninstaller share (un. is the uninstaller's prefix) ----
 
-; For ForEachProgramFile: $R0 becomes 0 and $R1 names FILE when FILE cannot be written.
+; For ForEachInstalledFile: $R0 becomes 0 and $R1 names FILE when FILE cannot be written.
 !macro CheckWritable UN FILE
   ${If} $R0 == 1
     Push "${FILE}"
@@ -257,9 +257,9 @@ Function ${UN}Writable
   Pop $1
 FunctionEnd
 
-; Kwimp ended, and no program file of $INSTDIR held by another program (kwimp-cli, a Kwimp too
-; old to mark itself): else the user is told (interactive) and the run ends with exit code 2,
-; before anything is changed.
+; Kwimp ended, and no file of the installation held by another program (kwimp-cli, a Kwimp too
+; old to mark itself, a program with the supplied library open): else the user is told
+; (interactive) and the run ends with exit code 2, before anything is changed.
 Function ${UN}MakeWayForFiles
   Push $R0
   Push $R1
@@ -271,7 +271,7 @@ Function ${UN}MakeWayForFiles
     StrCpy $R2 0
     ${Do}
       StrCpy $R0 1
-      !insertmacro ForEachProgramFile CheckWritable "${UN}"
+      !insertmacro ForEachInstalledFile CheckWritable "${UN}"
       ${IfThen} $R0 == 1 ${|} ${Break} ${|}
       ${If} ${Silent}
         ; A program that has just ended lets go of its files a moment later.
@@ -283,7 +283,7 @@ Function ${UN}MakeWayForFiles
         Sleep 250
         ${Continue}
       ${EndIf}
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$R1 is in use by a program that still runs (Kwimp or kwimp-cli).$\r$\n$\r$\nEnd that program, then choose Retry." IDRETRY again
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$R1 is in use by a program that still runs (Kwimp, kwimp-cli or another).$\r$\n$\r$\nEnd that program, then choose Retry." IDRETRY again
       StrCpy $R1 "$R1 is in use."
       ${Break}
     again:

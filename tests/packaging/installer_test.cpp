@@ -86,6 +86,11 @@ void Append(const path& file, const std::string& text) {
   std::fclose(out);
 }
 
+// `file` opened as a running program holds its own: others may read it, not write it.
+HANDLE Held(const path& file) {
+  return CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 // A visible top-level window of process `id` titled `title`.
 HWND WindowOf(DWORD id, const std::wstring& title) {
   struct Search {
@@ -230,11 +235,9 @@ TEST_F(Installer, AKwimpThatDoesNotEndOrAFileInUseLeavesTheInstallationAsItWas) 
       // Marked as running, with no window to take the request: a Kwimp that hangs.
       {"a Kwimp that does not end", [&] { return CreateMutexW(nullptr, FALSE, (L"Global\\" + running).c_str()); }},
       // kwimp-cli, or a Kwimp too old to mark itself.
-      {"a program file in use",
-       [&] {
-         return CreateFileW((folder / "Qt6Core.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-       }},
+      {"a program library in use", [&] { return Held(folder / "Qt6Core.dll"); }},
+      // A program working on the supplied library where it is installed.
+      {"a record file in use", [&] { return Held(folder / "library" / "macro2.TPS"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
