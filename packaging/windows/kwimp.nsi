@@ -328,10 +328,11 @@ Function .onInit
     StrCpy $AllUsers 0
     StrCpy $ChoiceGiven 1
   ${EndIf}
-  ; An upgrade keeps the earlier installation's choice.
+  ; An upgrade keeps the earlier installation's choice; earlier installers installed for all
+  ; users only, and named no InstallLocation.
   ${If} $ChoiceGiven != 1
-    ReadRegStr $R1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-    ReadRegStr $R2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $R1 HKCU "${UNINSTALL_KEY}" "UninstallString"
+    ReadRegStr $R2 HKLM "${UNINSTALL_KEY}" "UninstallString"
     ${If} $R1 == ""
     ${AndIf} $R2 != ""
       StrCpy $AllUsers 1
@@ -387,6 +388,9 @@ FunctionEnd
 Function DefaultFolder
   ${IfThen} $FolderGiven == 1 ${|} Return ${|}
   ReadRegStr $INSTDIR SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $INSTDIR == ""
+    ReadRegStr $INSTDIR SHCTX "Software\Kwimp" "InstallDir"
+  ${EndIf}
   ${If} $INSTDIR == ""
     ${If} $AllUsers == 1
       StrCpy $INSTDIR "$PROGRAMFILES64\Kwimp"

@@ -134,6 +134,7 @@ class Installer : public ::testing::Test {
     for (const path& folder : installed_) std::filesystem::remove_all(folder, ec);
     RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Kwimp");
     for (const path& links : {UserPrograms(), AllUsersPrograms()}) std::filesystem::remove(links / "Kwimp.lnk", ec);
   }
 
@@ -198,6 +199,27 @@ TEST_F(Installer, ForAllUsersInstallsIntoProgramFilesWithEntriesForEveryone) {
   EXPECT_TRUE(UninstallEntry(HKEY_CURRENT_USER).empty()) << "an entry for the installing user";
   EXPECT_EQ(ShortcutTarget(AllUsersPrograms() / "Kwimp.lnk"), folder / "Kwimp.exe");
   EXPECT_FALSE(std::filesystem::exists(UserPrograms() / "Kwimp.lnk"));
+}
+
+// As the installers before this one left it: for all users, the folder under Software\Kwimp.
+TEST_F(Installer, AnUpgradeOfAnEarlierInstallationForAllUsersStaysWhereItIs) {
+  const path folder = Folder(dir.path() / "Program Files" / "Kwimp");
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString", REG_SZ, L"Uninstall.exe", 28),
+            ERROR_SUCCESS);
+  const std::wstring where = folder.wstring();
+  ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Kwimp", L"InstallDir", REG_SZ, where.c_str(),
+                            static_cast<DWORD>((where.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RunAndWait(SetupProgram(), {"/S"}), 0);
+
+  EXPECT_EQ(Differences(Installed(folder), dist_), std::vector<std::string>{});
+  EXPECT_EQ(UninstallEntry(HKEY_LOCAL_MACHINE)["InstallLocation"], Utf8(folder));
+  EXPECT_TRUE(UninstallEntry(HKEY_CURRENT_USER).empty()) << "a second installation for the user";
+  HKEY old = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Kwimp", 0, KEY_READ, &old), ERROR_SUCCESS)
+      << "the earlier installers' key is left";
+  if (old) RegCloseKey(old);
 }
 
 TEST_F(Installer, AnUpgradeClosesTheRunningKwimpTheNormalWayAndReplacesEveryFile) {
