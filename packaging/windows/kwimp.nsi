@@ -50,6 +50,8 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !define EXIT_RUN_KWIMP 75
 ; How long a silent run waits for a running Kwimp to close: saving and closing take a moment.
 !define CLOSE_WAIT_TICKS 60  ; of 250 ms
+; How long the uninstaller waits for Kwimp.exe /UNHOOK, which writes two settings files.
+!define UNHOOK_WAIT_MS 20000
 
 Var AllUsers        ; 1: for all users
 Var ChoiceGiven     ; 1: /ALLUSERS or /CURRENTUSER named it
@@ -501,16 +503,48 @@ Function un.onInit
   Call un.ApplyChoice
 FunctionEnd
 
+; Runs "$INSTDIR\Kwimp.exe" /UNHOOK, which removes the IDE menu entries the program wrote, and
+; waits for it, UNHOOK_WAIT_MS at the most: its exit code in $0, or "" when it did not start or
+; did not end (it is then closed the normal way with the rest).
+Function un.Unhook
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  Push $5
+  StrCpy $0 ""
+  System::Call '*(&i104)p.r1'  ; STARTUPINFOW
+  System::Call '*$1(i 104)'
+  System::Call '*(&i24)p.r2'   ; PROCESS_INFORMATION
+  System::Call 'kernel32::CreateProcessW(p 0, w `"$INSTDIR\Kwimp.exe" /UNHOOK`, p 0, p 0, i 0, i 0, p 0, p 0, p r1, p r2)i.r3'
+  ${If} $3 <> 0
+    System::Call '*$2(p.r4, p.r5)'
+    System::Call 'kernel32::WaitForSingleObject(p r4, i ${UNHOOK_WAIT_MS})i.r3'
+    ${If} $3 = 0
+      System::Call 'kernel32::GetExitCodeProcess(p r4, *i.r0)'
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p r4)'
+    System::Call 'kernel32::CloseHandle(p r5)'
+  ${EndIf}
+  System::Free $1
+  System::Free $2
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+FunctionEnd
+
 Section "Uninstall"
   Call un.MakeWayForFiles
   ; The IDE menu entries are the program's own to remove: it knows what it wrote.
-  ClearErrors
-  ExecWait '"$INSTDIR\Kwimp.exe" /UNHOOK' $0
-  ${If} ${Errors}
-  ${OrIf} $0 <> 0
+  Call un.Unhook
+  ${If} $0 != 0
     DetailPrint "Kwimp's entries in the Clarion IDE's menu could not be removed."
     MessageBox MB_OK|MB_ICONEXCLAMATION "Kwimp could not remove its entries from the Clarion IDE's user menu (CLARION4.INI, CW20.INI). Remove them in the IDE's menu settings." /SD IDOK
     SetErrorLevel 2
+    ; A program that did not end is asked to, before its files go.
+    Call un.MakeWayForFiles
   ${EndIf}
   ; Only the files the installer put there go, one by one, so that a folder chosen among other
   ; files never loses any of them; the users' data directories and kwimp.ini stay.

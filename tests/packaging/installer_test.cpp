@@ -125,6 +125,7 @@ class Installer : public ::testing::Test {
     Forget();
     SetEnvironmentVariableW(L"KWIMP_RECORD", nullptr);
     SetEnvironmentVariableW(L"KWIMP_RECORD_EXIT", nullptr);
+    SetEnvironmentVariableW(L"KWIMP_RECORD_SLEEP", nullptr);
     CoUninitialize();
   }
 
@@ -296,6 +297,25 @@ TEST_F(Installer, TheUninstallerRemovesTheIdeMenuEntriesThroughTheProgramFirstAn
     EXPECT_TRUE(UninstallEntry(HKEY_CURRENT_USER).empty());
     EXPECT_FALSE(std::filesystem::exists(UserPrograms() / "Kwimp.lnk"));
   }
+}
+
+// A program that does not answer (the switch unknown to it, a box it shows) holds the uninstaller
+// up only for a while: then it is asked to end as a running Kwimp is, and is still running here.
+TEST_F(Installer, TheUninstallerWaitsForTheProgramOnlyForAWhile) {
+  const path folder = Folder(dir.path() / "Kwimp");
+  ASSERT_EQ(Install(folder), 0);
+  std::filesystem::copy_file(HostFile(KWIMP_RECORDER), folder / "Kwimp.exe", std::filesystem::copy_options::overwrite_existing);
+  const path record = dir.path() / "record";
+  SetEnvironmentVariableW(L"KWIMP_RECORD", record.c_str());
+  SetEnvironmentVariableW(L"KWIMP_RECORD_SLEEP", L"26000");
+  const auto before = FilesUnder(folder);
+
+  EXPECT_EQ(RunAndWait(folder / "Uninstall.exe", {"/S", "_?=" + Utf8(folder)}, 60), 2);
+  EXPECT_FALSE(std::filesystem::exists(record)) << "the uninstaller waited until the program ended";
+  // A program that will not end keeps its files, and the installation stays whole.
+  EXPECT_EQ(Differences(FilesUnder(folder), before), std::vector<std::string>{});
+  EXPECT_FALSE(UninstallEntry(HKEY_CURRENT_USER).empty());
+  Eventually([&] { return std::filesystem::exists(record); }, std::chrono::seconds(15));  // before it goes
 }
 
 }  // namespace
