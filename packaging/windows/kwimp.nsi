@@ -129,7 +129,7 @@ Function ${UN}HasRights
   ${EndIf}
 FunctionEnd
 
-; The folders, the registry root and the default folder for the choice in $AllUsers.
+; The folders ($SMPROGRAMS) and the registry root (SHCTX) of the choice in $AllUsers.
 Function ${UN}ApplyChoice
   ${If} $AllUsers == 1
     SetShellVarContext all
@@ -307,7 +307,6 @@ FunctionEnd
 !macroend
 !insertmacro Shared ""
 !insertmacro Shared "un."
-
 
 ; ---- The installer ----
 
