@@ -45,8 +45,8 @@ unit-asan: deps
 windows: build
 	qt="$$(JOBS=$(JOBS) scripts/build-qt-windows)" && \
 	"$$qt/bin/qt-cmake" -S . -B $(WINGUI) -G Ninja -DKWIMP_GUI=ON -DKWIMP_BENCH=OFF \
-	  -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" $(CMAKE_FLAGS) && \
-	cmake --build $(WINGUI) -j $(JOBS) --target kwimp kwimp-cli && \
+	  -DKWIMP_SQLITE_AMALGAMATION="$$(scripts/windows-deps)" -DKWIMP_DIST_DIR="$(abspath $(DIST))" $(CMAKE_FLAGS) && \
+	cmake --build $(WINGUI) -j $(JOBS) --target kwimp kwimp-cli kwimp_installer_identity && \
 	scripts/windows-dist $(WINGUI) "$$qt" $(BUILD) $(DIST)
 
 # Every test of that build under Wine, the widget tests on the system's own windows; a Wine that
@@ -60,6 +60,7 @@ windows-test: windows
 	KWIMP_WINDOWS_PROGRAM="$(abspath $(DIST))/Kwimp.exe" \
 	  KWIMP_WIN32_STAND_IN="$(abspath $(WINGUI))/tests/win32/fakeide/fakeide.exe" \
 	  $(BUILD)/tests/wine/wine_program_e2e_test
+	KWIMP_WINDOWS_DIST="$(abspath $(DIST))" $(BUILD)/tests/packaging/portable_zip_test
 
 # The Windows program in the Wine prefix where the IDE runs: make run-wine WINEPREFIX=~/.wine
 run-wine: windows

@@ -22,6 +22,7 @@
 #include "app/profile_writes.h"
 #include "app/settings.h"
 #include "app/window_frame.h"
+#include "kwimp_version.h"
 #include "mainwin/diagnostic_panel.h"
 #include "mainwin/macro_tree_view.h"
 #include "platform/profile.h"
@@ -516,7 +517,8 @@ void Main::ShowAbout() {
   msgbox::Request about;
   about.caption = "About Kwimp !";
   about.icon = msgbox::Icon::kInformation;
-  about.text = "Kwimp types your keystroke macros into the Clarion IDE.|Written by the Kwimp developers.";
+  about.text = std::string("Kwimp types your keystroke macros into the Clarion IDE.|Version ") + kVersion +
+               "|Written by the Kwimp developers.";
   s_.messageBox.Show(about);
 }
 

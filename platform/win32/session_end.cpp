@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/running_mark.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -56,17 +58,23 @@ class Watch final : public SessionEndWatch {
   // program, which closes its main window the normal way and saves what it keeps, is done with
   // this watch.
   void SessionEnds() {
-    if (onEnd_) onEnd_();
+    CloseRequested();
     std::unique_lock lock(mutex_);
     releasedChanged_.wait_for(lock, kCloseWait, [this] { return released_; });
   }
 
+  // The installer's request: it waits for the process to end by itself.
+  void CloseRequested() {
+    if (onEnd_) onEnd_();
+  }
+
  private:
   void Serve(std::promise<HWND>& made) {
-    // A top-level window, not a message-only one: only those are asked about the session.
+    // A top-level window, not a message-only one: only those are asked about the session. Its
+    // title is the program's running name, by which the installer finds it.
     const HWND window = RegisterWindowClass()
-                            ? CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                              nullptr, GetModuleHandleW(nullptr), nullptr)
+                            ? CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, ThisProgramsRunningName().c_str(), WS_POPUP,
+                                              0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)
                             : nullptr;
     if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     made.set_value(window);
@@ -90,12 +98,17 @@ class Watch final : public SessionEndWatch {
 };
 
 LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT closeRequest = RegisterWindowMessageW(kCloseRequestMessage);
+  auto* watch = reinterpret_cast<Watch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == closeRequest && closeRequest != 0) {
+    if (watch) watch->CloseRequested();
+    return 0;
+  }
   switch (message) {
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
-      if (auto* watch = reinterpret_cast<Watch*>(GetWindowLongPtrW(window, GWLP_USERDATA)); watch && wParam)
-        watch->SessionEnds();
+      if (watch && wParam) watch->SessionEnds();
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);

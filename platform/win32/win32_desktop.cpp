@@ -1,8 +1,9 @@
 // The Windows desktop: Win32 windows, SendInput keys, PlaySound sounds, the session's end from
-// WM_ENDSESSION.
+// WM_ENDSESSION, and the mark that tells the installer this program runs.
 #include <windows.h>
 
 #include "platform/desktop.h"
+#include "platform/win32/running_mark.h"
 #include "platform/win32/session_end.h"
 #include "platform/win32/win32_keyboard.h"
 #include "platform/win32/win32_sound.h"
@@ -52,6 +53,8 @@ class Win32Desktop final : public Desktop {
     return *keys_;
   }
 
+  // From the program's start to its end, so an installer waits for a copy still starting too.
+  std::unique_ptr<win32::RunningMark> mark_ = win32::MarkRunning();
   win32::Win32WindowSystem windows_;
   win32::Win32Sound sound_;
   std::unique_ptr<win32::Win32Keyboard> keys_;  // uses windows_

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "app/settings.h"
+#include "kwimp_version.h"
 #include "mainwin/macro_tree_view.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/recording_keyboard.h"
@@ -501,6 +503,25 @@ TEST_F(Palette, ComingBackFromMinimizedKeepsTheMaximizedState) {
     EXPECT_FALSE(main->isMinimized());
     EXPECT_TRUE(main->isMaximized());
   }
+}
+
+TEST_F(Palette, TheAboutBoxNamesTheProgramsVersion) {
+  QToolButton* options = nullptr;
+  for (QToolButton* b : main->findChildren<QToolButton*>())
+    if (b->toolTip() == "Options/About Kwimp!") options = b;
+  ASSERT_NE(options, nullptr);
+  // The gear's menu is modal: its "About Kwimp" item is chosen once it shows.
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions())
+      if (a->text() == "About Kwimp") QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+  });
+  options->click();
+  QApplication::processEvents();
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].caption, "About Kwimp !");
+  EXPECT_NE(box.shown[0].text.find(std::string("Version ") + kVersion), std::string::npos) << box.shown[0].text;
 }
 
 TEST_F(Palette, AWindowOfOurOwnInFrontIsNoForeignWindow) {
