@@ -20,7 +20,7 @@ class QFrame;
 class QPlainTextEdit;
 class QToolButton;
 
-namespace kwimp::app {
+namespace kwimp::ui {
 class WindowFrame;
 }
 
@@ -147,7 +147,7 @@ class Main final : public QWidget,
 
   MainServices s_;
   MainOptions options_;
-  app::WindowFrame* frame_ = nullptr;
+  ui::WindowFrame* frame_ = nullptr;
   QTimer timer_;
   std::chrono::steady_clock::time_point returnForegroundUntil_{};
   bool sending_ = false;  // a macro send is under way, its prompt perhaps open
