@@ -6,15 +6,9 @@
 
 #include "app/command_line.h"
 #include "app/conversion_steps.h"
-#include "app/front_window.h"
 #include "app/data_directory.h"
-#include "app/icons.h"
 #include "app/instance_service.h"
-#include "app/profile_writes.h"
-#include "app/progress_window.h"
-#include "app/qt_message_box.h"
 #include "app/startup.h"
-#include "app/ui_font.h"
 #include "editing/get_keycode.h"
 #include "editing/key_code_wait_window.h"
 #include "editing/kinds/browse_kinds.h"
@@ -27,12 +21,18 @@
 #include "options/zero_out_kind_pos.h"
 #include "platform/arguments.h"
 #include "platform/conversation.h"
-#include "platform/file_name.h"
 #include "platform/desktop.h"
+#include "platform/file_name.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/sound_file.h"
 #include "playback/keys/store_key_table.h"
+#include "settings/profile_writes.h"
 #include "store/file_use.h"
+#include "ui/front_window.h"
+#include "ui/icons.h"
+#include "ui/progress_window.h"
+#include "ui/qt_message_box.h"
+#include "ui/ui_font.h"
 
 namespace {
 
@@ -43,13 +43,14 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
                   const kwimp::app::CommandLine& cmd) {
   using namespace kwimp;
   store::Store store;
-  app::QtMessageBox box;
+  ui::QtMessageBox box;
   store::Session session(store, box, store::ExitProcess());
   expr::Evaluator evaluator;
   qt::QtClipboard clipboard;
   playback::StoreKeyTable keys(store);
   mainwin::WindowSeams seams;
   seams.parmsIn = editing::AskParameters;
+  seams.offerInstanceService = app::OfferInstanceService;
   seams.onSessionEnd = [&desktop](std::function<void()> onEnd) { desktop.OnSessionEnd(std::move(onEnd)); };
   seams.updateMacro = [&](QWidget* parent) {
     const auto pickKeycode = [&session](QWidget* form) { return editing::GetKeycode(session, form); };
@@ -59,21 +60,21 @@ int RunMainWindow(kwimp::desktop::Desktop& desktop, const std::string& programPa
                                  desktop.Sounds(), box, keys,
                                  [] { return conversation::IsOffered(kIdeService); }, seams};
   services.seams.importKeyCodes = [&session] {
-    editing::KeyCodeWaitWindow wait(app::FrontWindow());  // owned by the palette
+    editing::KeyCodeWaitWindow wait(ui::FrontWindow());  // owned by the palette
     editing::ImportKeyCodes(session, wait);
   };
   // Over the palette, the window its button is on.
-  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box, clipboard}, app::FrontWindow()); };
+  services.seams.browseKinds = [&] { editing::RunBrowseKinds({session, box, clipboard}, ui::FrontWindow()); };
   // The kind form over the Options window, the window its buttons are on.
   const auto updateKind = [&](int request, store::KindRecord& kind) {
-    const auto answer = editing::RunUpdateKind({session, box, clipboard}, {request, kind}, app::FrontWindow());
+    const auto answer = editing::RunUpdateKind({session, box, clipboard}, {request, kind}, ui::FrontWindow());
     kind = answer.record;
     return answer.response;
   };
   const auto zeroOutKindPos = [&session] {
-    options::ZeroOutKindPos(session, app::ProgressWindowRunner(app::FrontWindow()));
+    options::ZeroOutKindPos(session, ui::ProgressWindowRunner(ui::FrontWindow()));
   };
-  options::OptionsServices optionsServices{session, app::Settings(), services.ideServiceOffered, zeroOutKindPos,
+  options::OptionsServices optionsServices{session, settings::Settings(), services.ideServiceOffered, zeroOutKindPos,
                                            updateKind, cmd.HasSwitch("X"), programPath};
   services.seams.options = [&optionsServices] { return options::RunOptions(optionsServices); };
   mainwin::RunMain(services, {programPath, cmd.HasSwitch("O")});
@@ -93,12 +94,12 @@ void SetUpDataDirectory(const std::string& dir, kwimp::msgbox::MessageBox& box) 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Kwimp");
-  QApplication::setWindowIcon(kwimp::app::IconNamed("KWIMP"));
-  kwimp::app::UseSansFamilyWhereTheSystemFontIsMissing();
+  QApplication::setWindowIcon(kwimp::ui::IconNamed("KWIMP"));
+  kwimp::ui::UseSansFamilyWhereTheSystemFontIsMissing();
   auto cmd = kwimp::app::CommandLineFromArguments(kwimp::arguments::Utf8Arguments(argc, argv));
   if (cmd.HasSwitch(kwimp::app::kUnhookSwitch)) {
-    kwimp::app::ProcessSettings ide;
-    kwimp::app::FindIdeSettingsFiles(ide);
+    kwimp::settings::ProcessSettings ide;
+    kwimp::settings::FindIdeSettingsFiles(ide);
     return kwimp::options::RemoveHooks({ide.cw20IniPath, ide.clarion4IniPath}) ? 0 : 1;
   }
   if (!cmd.dataDirectory) cmd.dataDirectory = kwimp::app::DefaultDataDirectory();
@@ -106,10 +107,10 @@ int main(int argc, char** argv) {
   const std::string programPath = QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString();
 
   kwimp::app::StartupSteps steps;
-  kwimp::app::QtMessageBox startupBox;
-  kwimp::app::SetProfileMessageBox(&startupBox);
+  kwimp::ui::QtMessageBox startupBox;
+  kwimp::settings::SetProfileMessageBox(&startupBox);
   const auto desktop = kwimp::desktop::OpenDesktop();
-  kwimp::app::AddConversionSteps(steps, {startupBox, desktop->Sounds(), kwimp::app::ProgressWindowRunner(),
+  kwimp::app::AddConversionSteps(steps, {startupBox, desktop->Sounds(), kwimp::ui::ProgressWindowRunner(),
                                          kwimp::store::ExitProcess()});
   steps.changeDirectory = [&startupBox](const std::string& dir) {
     SetUpDataDirectory(dir, startupBox);

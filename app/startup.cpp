@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
 #include "platform/profile.h"
+#include "settings/process_settings.h"
 
 namespace kwimp::app {
 
@@ -13,13 +13,13 @@ void Convert(const CommandLine& cmd, const StartupSteps& steps) {
 }
 
 int RunStartup(const CommandLine& cmd, const StartupSteps& steps) {
-  ProcessSettings& s = Settings();
-  s = ProcessSettings{};
-  FindIdeSettingsFiles(s);
+  settings::ProcessSettings& s = settings::Settings();
+  s = settings::ProcessSettings{};
+  settings::FindIdeSettingsFiles(s);
   profile::AnchorDirectory();
   // A directory that cannot be entered is ignored: the program carries on where it started.
   if (cmd.dataDirectory && steps.changeDirectory) steps.changeDirectory(*cmd.dataDirectory);
-  LoadModifiers(s);
+  settings::LoadModifiers(s);
   Convert(cmd, steps);
   switch (steps.handOver ? steps.handOver() : HandOver::kRunHere) {
     case HandOver::kHandedOver:

@@ -54,7 +54,7 @@ void BM_ConvertTenThousand(benchmark::State& state) {
     kwimp::store::Session session(store, box, [](int) {});
     int ticks = 0;
     const auto start = std::chrono::steady_clock::now();
-    const auto done = kwimp::migration::Convert(session, box, sound, [&](kwimp::app::PassDriver& d, const std::string&) {
+    const auto done = kwimp::migration::Convert(session, box, sound, [&](kwimp::store::PassDriver& d, const std::string&) {
       if (d.Opened())
         while (d.Tick()) ++ticks;
       return 1;

@@ -3,9 +3,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/icons.h"
-#include "app/window_frame.h"
 #include "platform/text.h"
+#include "ui/icons.h"
+#include "ui/window_frame.h"
 
 namespace kwimp::editing {
 namespace {
@@ -23,14 +23,14 @@ GetKeycodeWindow::GetKeycodeWindow(store::Session& session, KeyNames names, QWid
     : QDialog(parent), session_(session), names_(std::move(names)) {
   setObjectName("GETKEYCODE$WINDOW");
   setWindowTitle("Keycodes");
-  frame_ = new app::WindowFrame(this, "GetKeycode");
+  frame_ = new ui::WindowFrame(this, "GetKeycode");
   Build();
 }
 
 void GetKeycodeWindow::Build() {
   frame_->SetDesignedSize(kWidth, kHeight);
   select_ = new QPushButton(this);
-  select_->setIcon(app::IconNamed("MARK2.ICO"));
+  select_->setIcon(ui::IconNamed("MARK2.ICO"));
   select_->setDefault(true);
   frame_->Place(select_, 4, 4, kButtonWidth, kListHeight);
   list_ = new QListWidget(this);
@@ -38,9 +38,9 @@ void GetKeycodeWindow::Build() {
   cancel_ = new QPushButton(tr("Cancel"), this);
   frame_->Place(cancel_, kListLeft, kCancelTop, kListWidth, kCancelHeight);
 
-  frame_->Anchor(select_, app::kAnchorHeight);
-  frame_->Anchor(list_, app::kAnchorWidth | app::kAnchorHeight);
-  frame_->Anchor(cancel_, app::kAnchorTop | app::kAnchorWidth);
+  frame_->Anchor(select_, ui::kAnchorHeight);
+  frame_->Anchor(list_, ui::kAnchorWidth | ui::kAnchorHeight);
+  frame_->Anchor(cancel_, ui::kAnchorTop | ui::kAnchorWidth);
   frame_->Open();
 
   for (const auto& key : names_.keys) list_->addItem(QString::fromStdString(std::string(text::TrimRight(key.name))));

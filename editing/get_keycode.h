@@ -11,7 +11,7 @@
 class QListWidget;
 class QPushButton;
 
-namespace kwimp::app {
+namespace kwimp::ui {
 class WindowFrame;
 }
 
@@ -37,7 +37,7 @@ class GetKeycodeWindow final : public QDialog {
 
   store::Session& session_;
   KeyNames names_;
-  app::WindowFrame* frame_ = nullptr;
+  ui::WindowFrame* frame_ = nullptr;
   QPushButton* select_ = nullptr;
   QListWidget* list_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -1,12 +1,12 @@
 #include "editing/key_code_import.h"
 
-#include "app/profile_writes.h"
-#include "app/settings.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/windows_path.h"
 #include "playback/keys/key_import.h"
 #include "playback/stroke/keycode_source.h"
+#include "settings/process_settings.h"
+#include "settings/profile_writes.h"
 
 namespace kwimp::editing {
 namespace {
@@ -46,10 +46,10 @@ void ImportKeyCodes(store::Session& session, KeyCodeWait& wait) {
   const HeldKeyStrokes keys(session.files);
   if (!keys.Held() || session.store.RecordCount(File::KeyStroke) > 0) return;
 
-  std::string& name = app::Settings().keyCodeFileName;
+  std::string& name = settings::Settings().keyCodeFileName;
   name = text::Fit(profile::Read("Options", "KeyCodeFileName", kKeyCodeFileDefault, profile::kSettingsFile),
-                   app::kKeyCodeFileNameWidth);
-  app::WriteProfile("Options", "KeyCodeFileName", kKeyCodeFileWritten, profile::kSettingsFile);
+                   settings::kKeyCodeFileNameWidth);
+  settings::WriteProfile("Options", "KeyCodeFileName", kKeyCodeFileWritten, profile::kSettingsFile);
 
   const ShownWait shown(wait);
   std::string error;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/window_frame.h"
 #include "playback/stroke/keycode_source.h"
+#include "ui/window_frame.h"
 
 namespace kwimp::editing {
 namespace {
@@ -48,7 +48,7 @@ KeyCodeWaitWindow::KeyCodeWaitWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("KEYCODEWAIT$WINDOW");
   setWindowTitle("Kwimp !");
   // No placement is kept for this window.
-  auto* frame = new app::WindowFrame(this, "", false);
+  auto* frame = new ui::WindowFrame(this, "", false);
   frame->SetDesignedSize(kWidth, kHeight);
   auto* note = new QLabel(
       "Creating a TPS file using the KEYCODES.CLW file. \nThis is a one time thing.\n\nPlease Wait.", this);

@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/qt_text.h"
-#include "app/window_frame.h"
+#include "ui/qt_text.h"
+#include "ui/window_frame.h"
 
 namespace kwimp::editing {
 namespace {
@@ -25,7 +25,7 @@ ParmsIn::ParmsIn(playback::ParmsInFields fields, playback::ExpandFn expand, QWid
     : QDialog(parent), model_(fields, std::move(expand)) {
   setObjectName("PARMSIN$WINDOW");
   setWindowTitle("Kwimp !");
-  frame_ = new app::WindowFrame(this, "ParmsIn");
+  frame_ = new ui::WindowFrame(this, "ParmsIn");
   Build();
 }
 
@@ -56,11 +56,11 @@ void ParmsIn::Build() {
   connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
   connect(cancel_, &QPushButton::clicked, this, [this] { done(2); });
 
-  frame_->Anchor(ok_, app::kAnchorTop);
-  for (auto* p : prompts_) frame_->Anchor(p, app::kAnchorWidth);
-  for (auto* e : entries_) frame_->Anchor(e, app::kAnchorLeft);
-  frame_->Anchor(preview_, app::kAnchorWidth | app::kAnchorHeight);
-  frame_->Anchor(cancel_, app::kAnchorTop);
+  frame_->Anchor(ok_, ui::kAnchorTop);
+  for (auto* p : prompts_) frame_->Anchor(p, ui::kAnchorWidth);
+  for (auto* e : entries_) frame_->Anchor(e, ui::kAnchorLeft);
+  frame_->Anchor(preview_, ui::kAnchorWidth | ui::kAnchorHeight);
+  frame_->Anchor(cancel_, ui::kAnchorTop);
   frame_->Open();
 
   for (int n = 0; n < 4; ++n) {
@@ -110,7 +110,7 @@ void ParmsIn::ShortenForHiddenRows() {
 
 void ParmsIn::TakeEntries() {
   for (int n = 0; n < 4; ++n) model_.SetValue(n, entries_[n]->text().toStdString());
-  if (model_.PreviewShown()) preview_->setPlainText(app::ShownText(model_.Preview()));
+  if (model_.PreviewShown()) preview_->setPlainText(ui::ShownText(model_.Preview()));
 }
 
 int ParmsIn::Run() {

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace kwimp::app {
+namespace kwimp::ui {
 class WindowFrame;
 }
 
@@ -43,7 +43,7 @@ class ParmsIn final : public QDialog {
   void TakeEntries();
 
   playback::ParmsInModel model_;
-  app::WindowFrame* frame_ = nullptr;
+  ui::WindowFrame* frame_ = nullptr;
   std::array<QLabel*, 4> prompts_{};
   std::array<QLineEdit*, 4> entries_{};
   QPlainTextEdit* preview_ = nullptr;

@@ -5,19 +5,19 @@
 // RunRecordForm takes the request from them and leaves the response there.
 #include <utility>
 
-#include "app/settings.h"
+#include "settings/process_settings.h"
 
 namespace kwimp::editing {
 
 template <class Record>
 struct FormRequest {
-  int request = app::kNoRequest;  // app::kInsertRecord, kChangeRecord or kDeleteRecord
+  int request = settings::kNoRequest;  // settings::kInsertRecord, kChangeRecord or kDeleteRecord
   Record record;
 };
 
 template <class Record>
 struct FormResponse {
-  int response = app::kRequestCancelled;  // cancelled unless the form completed its request
+  int response = settings::kRequestCancelled;  // cancelled unless the form completed its request
   Record record;
 };
 
@@ -25,8 +25,8 @@ struct FormResponse {
 // request code and leaves its response in the process-wide response code.
 template <class Record, class Form>
 FormResponse<Record> RunRecordForm(Form&& form, Record record) {
-  app::ProcessSettings& settings = app::Settings();
-  settings.responseCode = app::kRequestCancelled;
+  settings::ProcessSettings& settings = settings::Settings();
+  settings.responseCode = settings::kRequestCancelled;
   FormResponse<Record> answer =
       std::forward<Form>(form)(FormRequest<Record>{settings.requestCode, std::move(record)});
   settings.responseCode = answer.response;

@@ -14,9 +14,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/profile_writes.h"
-#include "app/qt_text.h"
-#include "app/window_frame.h"
 #include "editing/kinds/kind_placeholder.h"
 #include "editing/kinds/link_marks.h"
 #include "editing/record_form_kept.h"
@@ -25,10 +22,13 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "playback/stroke/expand_braces.h"
+#include "settings/profile_writes.h"
 #include "store/errors.h"
 #include "store/field_registry.h"
 #include "store/numbering.h"
 #include "store/transactions.h"
+#include "ui/qt_text.h"
+#include "ui/window_frame.h"
 
 namespace kwimp::editing {
 namespace {
@@ -60,7 +60,7 @@ void Show(QLineEdit* field, const std::string& value) {
 }
 
 void Show(QPlainTextEdit* box, const std::string& value) {
-  const QString shown = app::ShownText(std::string(text::TrimRight(value)));
+  const QString shown = ui::ShownText(std::string(text::TrimRight(value)));
   if (box->toPlainText() != shown) {
     const QSignalBlocker quiet(box);
     box->setPlainText(shown);
@@ -93,7 +93,7 @@ UpdateMacroWindow::UpdateMacroWindow(int request, UpdateMacroServices services, 
   setObjectName("UPDATEMACRO$WINDOW");
   setWindowTitle("Update the Macro File");
   setModal(true);
-  frame_ = new app::WindowFrame(this, kSection);
+  frame_ = new ui::WindowFrame(this, kSection);
   Build();
   BindFields();
 }
@@ -157,14 +157,14 @@ void UpdateMacroWindow::Build() {
   kindLayout->addWidget(kinds_);
   sheet_->addTab(kindPage, tr("Kind"));
 
-  frame_->Anchor(name_, app::kAnchorWidth);
-  for (auto* l : labels_) frame_->Anchor(l, app::kAnchorWidth);
+  frame_->Anchor(name_, ui::kAnchorWidth);
+  for (auto* l : labels_) frame_->Anchor(l, ui::kAnchorWidth);
   for (QWidget* w : {static_cast<QWidget*>(defaultsLabel), static_cast<QWidget*>(showStrokes_)})
-    frame_->Anchor(w, app::kAnchorLeft);
-  for (auto* d : defaults_) frame_->Anchor(d, app::kAnchorLeft);
-  for (auto* b : {ok_, cancel_, test_}) frame_->Anchor(b, app::kAnchorTop);
+    frame_->Anchor(w, ui::kAnchorLeft);
+  for (auto* d : defaults_) frame_->Anchor(d, ui::kAnchorLeft);
+  for (auto* b : {ok_, cancel_, test_}) frame_->Anchor(b, ui::kAnchorTop);
   // The texts and the list fill their pages, so they follow the sheet.
-  frame_->Anchor(sheet_, app::kAnchorWidth | app::kAnchorHeight);
+  frame_->Anchor(sheet_, ui::kAnchorWidth | ui::kAnchorHeight);
 }
 
 // The window's fields edit the Macro buffer in place; texts keep CR LF in the record.
@@ -186,12 +186,12 @@ void UpdateMacroWindow::BindFields() {
     });
     connect(defaults_[n], &QLineEdit::textChanged, this, [def](const QString& t) { *def = text::Fit(t.toStdString(), kFieldWidth); });
   }
-  connect(desc_, &QPlainTextEdit::textChanged, this, [this, &m] { m.desc = text::Fit(app::RecordText(desc_->toPlainText()), kTextWidth); });
+  connect(desc_, &QPlainTextEdit::textChanged, this, [this, &m] { m.desc = text::Fit(ui::RecordText(desc_->toPlainText()), kTextWidth); });
   connect(strokes_, &QPlainTextEdit::textChanged, this,
-          [this, &m] { m.strokes = text::Fit(app::RecordText(strokes_->toPlainText()), kTextWidth); });
+          [this, &m] { m.strokes = text::Fit(ui::RecordText(strokes_->toPlainText()), kTextWidth); });
   connect(ok_, &QPushButton::clicked, this, &UpdateMacroWindow::Ok);
   connect(cancel_, &QPushButton::clicked, this, [this] {
-    response_ = app::kRequestCancelled;
+    response_ = settings::kRequestCancelled;
     reject();
   });
   connect(test_, &QPushButton::clicked, this, &UpdateMacroWindow::RunTest);
@@ -225,11 +225,11 @@ bool UpdateMacroWindow::Opening() {
     boundNames_.push_back(name);
   }
   snapshot_ = s_.session.store.Macro();
-  if (request_ == app::kDeleteRecord) {
+  if (request_ == settings::kDeleteRecord) {
     DeleteWithRetries();
     return false;
   }
-  const bool show = request_ == app::kInsertRecord ? NumberNewMacro() : true;
+  const bool show = request_ == settings::kInsertRecord ? NumberNewMacro() : true;
   macroPosition_ = s_.session.store.PositionOf(File::Macro);
   return show;
 }
@@ -262,12 +262,12 @@ bool UpdateMacroWindow::NumberNewMacro() {
 void UpdateMacroWindow::DeleteWithRetries() {
   if (s_.session.warnings.StandardWarning(32) != msgbox::kOk) return;
   for (;;) {
-    response_ = app::kRequestCancelled;
+    response_ = settings::kRequestCancelled;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int result = store::DeleteMacroWithLinks(s_.session);
     QApplication::restoreOverrideCursor();
     if (result == 0) {
-      response_ = app::kRequestCompleted;
+      response_ = settings::kRequestCompleted;
       return;
     }
     if (s_.session.warnings.StandardWarning(18) != msgbox::kYes) return;
@@ -275,7 +275,7 @@ void UpdateMacroWindow::DeleteWithRetries() {
 }
 
 void UpdateMacroWindow::ShowWindow() {
-  const int number = static_cast<int>(app::ProfileNumber(profile::Read(kSection, kTabKey, "1", profile::kSettingsFile)));
+  const int number = static_cast<int>(settings::ProfileNumber(profile::Read(kSection, kTabKey, "1", profile::kSettingsFile)));
   const int tab = (number - kFirstTabNumber) / kTabNumberStep;
   const bool named = number >= kFirstTabNumber && (number - kFirstTabNumber) % kTabNumberStep == 0 && tab < kTabCount;
   {
@@ -285,7 +285,7 @@ void UpdateMacroWindow::ShowWindow() {
   frame_->Open();
   windowShown_ = true;
   const store::MacroRecord& m = s_.session.store.Macro();
-  if (request_ == app::kInsertRecord) {
+  if (request_ == settings::kInsertRecord) {
     setWindowTitle("Record Will Be Added  (New)");
   } else {
     setWindowTitle(QString::fromStdString("Record Will Be Changed  (" + std::string(text::TrimRight(m.name)) + ")"));
@@ -304,7 +304,7 @@ void UpdateMacroWindow::ShowWindow() {
 // An insert's prefilled name gets the caret after it; a change starts at the beginning.
 void UpdateMacroWindow::PlaceNameCaret() {
   name_->deselect();
-  name_->setCursorPosition(request_ == app::kInsertRecord ? static_cast<int>(name_->text().size()) : 0);
+  name_->setCursorPosition(request_ == settings::kInsertRecord ? static_cast<int>(name_->text().size()) : 0);
 }
 
 void UpdateMacroWindow::Display() {
@@ -410,7 +410,7 @@ void UpdateMacroWindow::ToggleMark(int row) {
 // Only a record that is about to be written is held to the naming rules.
 bool UpdateMacroWindow::NameRefused() {
   const store::MacroRecord& m = s_.session.store.Macro();
-  if (request_ != app::kInsertRecord && m == snapshot_) return false;
+  if (request_ != settings::kInsertRecord && m == snapshot_) return false;
   const std::string problem = NameProblem(m.name);
   if (problem.empty()) return false;
   s_.messageBox.Show({problem, "Invalid Name", msgbox::Icon::kExclamation, msgbox::kOk, msgbox::kOk});
@@ -422,7 +422,7 @@ bool UpdateMacroWindow::NameRefused() {
 
 void UpdateMacroWindow::Ok() {
   if (NameRefused()) return;
-  if (request_ == app::kInsertRecord) {
+  if (request_ == settings::kInsertRecord) {
     SaveInsert();
   } else {
     SaveChange();
@@ -433,7 +433,7 @@ void UpdateMacroWindow::SaveInsert() {
   store::Store& st = s_.session.store;
   const int code = st.PutRecord(File::Macro);
   if (code == store::kNoError) {
-    response_ = app::kRequestCompleted;
+    response_ = settings::kRequestCompleted;
     accept();
     return;
   }
@@ -453,14 +453,14 @@ void UpdateMacroWindow::SaveInsert() {
 
 void UpdateMacroWindow::SaveChange() {
   for (;;) {
-    response_ = app::kRequestCancelled;
+    response_ = settings::kRequestCancelled;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool changed = !(s_.session.store.Macro() == snapshot_);
     const auto keepMine = [this] { return KeepOnClipboard(s_.clipboard, s_.session.store.Macro()); };
     const int result = changed ? store::SaveMacroChange(s_.session, keepMine) : 0;
     QApplication::restoreOverrideCursor();
     if (result == 0) {
-      response_ = app::kRequestCompleted;
+      response_ = settings::kRequestCompleted;
       accept();
       return;
     }
@@ -550,7 +550,7 @@ int UpdateMacroWindow::SelectedTabNumber() const {
 }
 
 void UpdateMacroWindow::Closing() {
-  if (request_ == app::kInsertRecord && stored_ && windowShown_ && response_ == app::kRequestCancelled) {
+  if (request_ == settings::kInsertRecord && stored_ && windowShown_ && response_ == settings::kRequestCancelled) {
     // The user's values stay in the buffer; the placeholder the delete reads back does not.
     const store::MacroRecord edited = s_.session.store.Macro();
     store::DeleteMacroWithLinks(s_.session);
@@ -560,9 +560,9 @@ void UpdateMacroWindow::Closing() {
     for (File f : kFormFiles) s_.session.files.Give(f);
     filesOpened_ = false;
   }
-  app::WriteProfile(kSection, kTabKey, std::to_string(SelectedTabNumber()), profile::kSettingsFile);
+  settings::WriteProfile(kSection, kTabKey, std::to_string(SelectedTabNumber()), profile::kSettingsFile);
   if (windowShown_) frame_->Close();
-  if (response_ == app::kNoResponse) response_ = app::kRequestCancelled;
+  if (response_ == settings::kNoResponse) response_ = settings::kRequestCancelled;
   for (const std::string& name : boundNames_) s_.evaluator.Unbind(name);
   boundNames_.clear();
 }
@@ -579,7 +579,7 @@ FormResponse<store::MacroRecord> UpdateMacro(const FormRequest<store::MacroRecor
 void RunUpdateMacro(const UpdateMacroServices& services, QWidget* parent) {
   RunRecordForm([&](const FormRequest<store::MacroRecord>& r) { return UpdateMacro(r, services, parent); },
                 services.session.store.Macro());
-  app::Settings().requestCode = app::kNoRequest;
+  settings::Settings().requestCode = settings::kNoRequest;
 }
 
 }  // namespace kwimp::editing

@@ -25,7 +25,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 
-namespace kwimp::app {
+namespace kwimp::ui {
 class WindowFrame;
 }
 
@@ -113,7 +113,7 @@ class UpdateMacroWindow final : public QDialog {
 
   int request_;
   UpdateMacroServices s_;
-  int response_ = app::kRequestCancelled;
+  int response_ = settings::kRequestCancelled;
   store::MacroRecord snapshot_;
   std::string macroPosition_;  // of the form's macro, which links are written for
   std::vector<KindRow> rows_;
@@ -126,7 +126,7 @@ class UpdateMacroWindow final : public QDialog {
   bool closeAtOnce_ = false;
   bool caretPending_ = false;
 
-  app::WindowFrame* frame_ = nullptr;
+  ui::WindowFrame* frame_ = nullptr;
   QLineEdit* name_ = nullptr;
   QCheckBox* showStrokes_ = nullptr;
   std::array<QLineEdit*, 4> labels_{};

@@ -2,8 +2,11 @@
 // What the main window works with: the record store, the evaluator, the platform services, and
 // the windows that later parts of the program bring (each a seam that does nothing until then).
 #include <functional>
+#include <memory>
+#include <string_view>
 
 #include "platform/clipboard.h"
+#include "platform/conversation.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/sound.h"
@@ -27,6 +30,10 @@ struct WindowSeams {
   // Hands the desktop the work to do when the session ends (called from any thread); an empty
   // function takes it back.
   std::function<void(std::function<void()>)> onSessionEnd;
+  // Offers the instance service under the program's path once the palette shows; `onInFront` runs
+  // on a worker thread for each "INFRONT". Empty: the palette offers none.
+  std::function<std::unique_ptr<conversation::Service>(std::string_view programPath, std::function<void()> onInFront)>
+      offerInstanceService;
 };
 
 struct MainServices {

@@ -16,12 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/icons.h"
-#include "app/instance_service.h"
-#include "app/qt_text.h"
-#include "app/profile_writes.h"
-#include "app/settings.h"
-#include "app/window_frame.h"
 #include "kwimp_version.h"
 #include "mainwin/diagnostic_panel.h"
 #include "mainwin/macro_tree_view.h"
@@ -33,8 +27,13 @@
 #include "playback/stroke/stroke_names.h"
 #include "playback/tracking/context_values.h"
 #include "playback/tracking/store_kind_file.h"
+#include "settings/process_settings.h"
+#include "settings/profile_writes.h"
 #include "store/errors.h"
 #include "store/field_registry.h"
+#include "ui/icons.h"
+#include "ui/qt_text.h"
+#include "ui/window_frame.h"
 
 namespace kwimp::mainwin {
 namespace {
@@ -48,7 +47,7 @@ constexpr char kSection[] = "Main";
 
 QToolButton* IconButton(QWidget* parent, const char* icon, const char* tip, bool checkable = false) {
   auto* b = new QToolButton(parent);
-  b->setIcon(app::IconNamed(icon));
+  b->setIcon(ui::IconNamed(icon));
   b->setToolTip(QObject::tr(tip));
   b->setAutoRaise(false);
   b->setCheckable(checkable);
@@ -57,7 +56,7 @@ QToolButton* IconButton(QWidget* parent, const char* icon, const char* tip, bool
 }
 
 void SetIconAndTip(QToolButton* b, const char* icon, const char* tip) {
-  b->setIcon(app::IconNamed(icon));
+  b->setIcon(ui::IconNamed(icon));
   b->setToolTip(QObject::tr(tip));
 }
 
@@ -82,12 +81,12 @@ class RefocusingMessageBox final : public msgbox::MessageBox {
 
 Main::Main(MainServices services, MainOptions options) : s_(services), options_(std::move(options)) {
   setWindowTitle("Kwimp !");
-  setWindowIcon(app::IconNamed("MARK2.ICO"));
-  frame_ = new app::WindowFrame(this, kSection);
-  localRequest_ = app::Settings().requestCode;
-  localResponse_ = app::kRequestCancelled;
-  app::Settings().requestCode = app::kNoRequest;
-  app::Settings().responseCode = app::kNoResponse;
+  setWindowIcon(ui::IconNamed("MARK2.ICO"));
+  frame_ = new ui::WindowFrame(this, kSection);
+  localRequest_ = settings::Settings().requestCode;
+  localResponse_ = settings::kRequestCancelled;
+  settings::Settings().requestCode = settings::kNoRequest;
+  settings::Settings().responseCode = settings::kNoResponse;
   store::MacroRecord& m = s_.session.store.Macro();
   queue_ = std::make_unique<playback::PlaybackQueue>(
       *this, *this, s_.keyboard,
@@ -126,7 +125,7 @@ void Main::BindNames() {
   values.parm3 = field(m.parm3);
   values.parm4 = field(m.parm4);
   playback::BindContextValues(values, context_);
-  values.me = field(app::Settings().me);
+  values.me = field(settings::Settings().me);
   stroke::BindStrokeNames(
       s_.evaluator, values,
       {s_.clipboard, *macroMessageBox_, [this] { return s_.windows.Title(s_.windows.Foreground()); },
@@ -178,7 +177,7 @@ void Main::BuildControls() {
   tree_ = new MacroTreeView(this);
   tree_->setToolTip(tr("Right Button to Kwimp"));
   frame_->Place(tree_, 18, 2, 48, 54);
-  quiet_->setChecked(app::Settings().mute != 0);
+  quiet_->setChecked(settings::Settings().mute != 0);
   box_ = new QFrame(this);
   box_->setFrameShape(QFrame::StyledPanel);
   frame_->Place(box_, 2, 81, 80, 60);
@@ -199,26 +198,26 @@ void Main::BuildControls() {
 
   connect(send_, &QToolButton::clicked, this, &Main::SendSelectedMacro);
   connect(clipboardButton_, &QToolButton::clicked, this, &Main::SendClipboard);
-  connect(insert_, &QToolButton::clicked, this, [this] { InsertChangeDelete(app::kInsertRecord); });
-  connect(change_, &QToolButton::clicked, this, [this] { InsertChangeDelete(app::kChangeRecord); });
-  connect(delete_, &QToolButton::clicked, this, [this] { InsertChangeDelete(app::kDeleteRecord); });
+  connect(insert_, &QToolButton::clicked, this, [this] { InsertChangeDelete(settings::kInsertRecord); });
+  connect(change_, &QToolButton::clicked, this, [this] { InsertChangeDelete(settings::kChangeRecord); });
+  connect(delete_, &QToolButton::clicked, this, [this] { InsertChangeDelete(settings::kDeleteRecord); });
   connect(fullList_, &QToolButton::clicked, this, &Main::ToggleFullList);
   connect(expandAll_, &QToolButton::clicked, this, &Main::ToggleExpandAll);
   connect(quiet_, &QToolButton::clicked, this, &Main::ToggleQuiet);
   connect(kinds_, &QToolButton::clicked, this, [this] {
     if (s_.seams.browseKinds) s_.seams.browseKinds();
     RereadCurrentKind();
-    app::Settings().requestCode = localRequest_;
+    settings::Settings().requestCode = localRequest_;
   });
   connect(optionsButton_, &QToolButton::clicked, this, &Main::ShowOptionsMenu);
   connect(stop_, &QToolButton::clicked, this, [this] { queue_->Stop(); });
   connect(exit_, &QToolButton::clicked, this, [this] {
-    localResponse_ = app::kRequestCancelled;
+    localResponse_ = settings::kRequestCancelled;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   });
   connect(tree_, &MacroTreeView::rowChosen, this, &Main::OnRowChosen);
   connect(tree_, &MacroTreeView::rowDoubleClicked, this, [this] {
-    if (tree_->SelectedRow() && change_->isEnabled()) InsertChangeDelete(app::kChangeRecord);
+    if (tree_->SelectedRow() && change_->isEnabled()) InsertChangeDelete(settings::kChangeRecord);
   });
   connect(tree_, &MacroTreeView::rowExpandedChanged, this, [this](std::size_t row, bool expanded) {
     SetBranchState(treeState_.rows, row, expanded, treeState_.memory);
@@ -236,21 +235,21 @@ bool Main::Open() {
   }
   diagnostics_->SetShown(false);
   resize(frame_->Units().ToPixelsX(kPaletteWidth), height());
-  frame_->Anchor(send_, app::kAnchorHeight);
-  for (QWidget* w : {clipboardButton_, insert_, change_, delete_, fullList_}) frame_->Anchor(w, app::kAnchorTop);
-  frame_->Anchor(expandAll_, app::kAnchorLeft | app::kAnchorHeight);
-  for (QWidget* w : {kinds_, quiet_, optionsButton_, exit_, stop_}) frame_->Anchor(w, app::kAnchorLeft | app::kAnchorTop);
-  frame_->Anchor(box_, app::kAnchorTop | app::kAnchorWidth);
-  frame_->Anchor(description_, app::kAnchorTop | app::kAnchorWidth);
-  frame_->Anchor(tree_, app::kAnchorWidth | app::kAnchorHeight);
-  frame_->Anchor(diagnostics_->TopLevelList(), app::kAnchorLeft | app::kAnchorHeight);
-  frame_->Anchor(diagnostics_->ChildList(), app::kAnchorLeft | app::kAnchorHeight);
-  frame_->Anchor(diagnostics_->RelationList(), app::kAnchorHeight);
+  frame_->Anchor(send_, ui::kAnchorHeight);
+  for (QWidget* w : {clipboardButton_, insert_, change_, delete_, fullList_}) frame_->Anchor(w, ui::kAnchorTop);
+  frame_->Anchor(expandAll_, ui::kAnchorLeft | ui::kAnchorHeight);
+  for (QWidget* w : {kinds_, quiet_, optionsButton_, exit_, stop_}) frame_->Anchor(w, ui::kAnchorLeft | ui::kAnchorTop);
+  frame_->Anchor(box_, ui::kAnchorTop | ui::kAnchorWidth);
+  frame_->Anchor(description_, ui::kAnchorTop | ui::kAnchorWidth);
+  frame_->Anchor(tree_, ui::kAnchorWidth | ui::kAnchorHeight);
+  frame_->Anchor(diagnostics_->TopLevelList(), ui::kAnchorLeft | ui::kAnchorHeight);
+  frame_->Anchor(diagnostics_->ChildList(), ui::kAnchorLeft | ui::kAnchorHeight);
+  frame_->Anchor(diagnostics_->RelationList(), ui::kAnchorHeight);
   frame_->Open();
   setWindowTitle("Kwimp !");
-  setWindowIcon(app::IconNamed("MARK2.ICO"));
+  setWindowIcon(ui::IconNamed("MARK2.ICO"));
   // Before the first scan, which may build the tree: names with {ME} in them need it.
-  app::LoadMe(app::Settings(), "user", "Me");
+  settings::LoadMe(settings::Settings(), "user", "Me");
   FirstScan();
   FitDefaultWidth();
   // Shown once placed: a window manager reads the maximized state when the window is mapped, and
@@ -258,9 +257,11 @@ bool Main::Open() {
   show();
   windowShown_ = true;
   s_.sound.PlayFile("kwimp.wav");  // the start-up sound ignores the quiet toggle
-  instanceService_ = app::OfferInstanceService(options_.programPath, [this] {
-    QMetaObject::invokeMethod(this, &Main::BringToFront, Qt::QueuedConnection);
-  });
+  if (s_.seams.offerInstanceService) {
+    instanceService_ = s_.seams.offerInstanceService(options_.programPath, [this] {
+      QMetaObject::invokeMethod(this, &Main::BringToFront, Qt::QueuedConnection);
+    });
+  }
   QMetaObject::invokeMethod(this, &Main::Opened, Qt::QueuedConnection);
   SetInterval(queue_->SaveTimer());
   return true;
@@ -273,7 +274,7 @@ int Main::Run() {
     loop.exec();
     closedLoop_ = nullptr;
   }
-  return app::Settings().responseCode;
+  return settings::Settings().responseCode;
 }
 
 void Main::Opened() {
@@ -350,7 +351,7 @@ void Main::OnRowChosen(bool rightButton) {
     send_->setEnabled(true);
     QMetaObject::invokeMethod(this, &Main::SendSelectedMacro, Qt::QueuedConnection);
   }
-  description_->setPlainText(app::ShownText(s_.session.store.Macro().desc));
+  description_->setPlainText(ui::ShownText(s_.session.store.Macro().desc));
 }
 
 void Main::OnTreeFocus() {
@@ -421,7 +422,7 @@ void Main::SendSelectedMacro() {
   };
   steps.runParmsIn = [this] { return RunParmsIn(); };
   steps.strokes = [&st] { return st.Macro().strokes; };
-  const app::ProcessSettings& set = app::Settings();
+  const settings::ProcessSettings& set = settings::Settings();
   queue_->SendSelectedMacro(Targeting(), steps, {set.prefix, set.suffix, set.mute != 0});
 }
 
@@ -429,10 +430,10 @@ playback::TargetLookup Main::Targeting() {
   return {[this] { tracker_->ScanForeground(queue_->Empty()); }, [this] { return context_.TargetWindow; }};
 }
 
-void Main::SendClipboard() { queue_->SendClipboard(Targeting(), s_.clipboard.Text(), app::Settings().mute != 0); }
+void Main::SendClipboard() { queue_->SendClipboard(Targeting(), s_.clipboard.Text(), settings::Settings().mute != 0); }
 
 void Main::InsertChangeDelete(int request) {
-  const bool insert = request == app::kInsertRecord;
+  const bool insert = request == settings::kInsertRecord;
   if (!insert && !IsMacroRow(tree_->SelectedRow())) return;
   // A new macro needs nothing of a row that has gone: it starts with a blank name then.
   if (!ReadHighlightedRow() && !insert) return;
@@ -442,9 +443,9 @@ void Main::InsertChangeDelete(int request) {
     s_.session.store.ClearRecord(File::Macro);
     m.name = prefill;
   }
-  app::Settings().requestCode = request;
+  settings::Settings().requestCode = request;
   if (s_.seams.updateMacro) s_.seams.updateMacro(this);
-  localResponse_ = app::Settings().responseCode;
+  localResponse_ = settings::Settings().responseCode;
   change_->setEnabled(false);
   delete_->setEnabled(false);
   if (insert) {
@@ -454,8 +455,8 @@ void Main::InsertChangeDelete(int request) {
   }
   LoadRows();
   tree_->setFocus();
-  app::Settings().requestCode = localRequest_;
-  localResponse_ = app::kRequestCancelled;
+  settings::Settings().requestCode = localRequest_;
+  localResponse_ = settings::kRequestCancelled;
   BuildAndReselect();
 }
 
@@ -482,9 +483,9 @@ void Main::ToggleExpandAll() {
 }
 
 void Main::ToggleQuiet() {
-  app::Settings().mute = quiet_->isChecked() ? 1 : 0;
-  app::WriteProfile("Sounds", "Mute", app::Settings().mute ? "1" : "0", profile::kSettingsFile,
-                    app::Telling::kEveryTime);
+  settings::Settings().mute = quiet_->isChecked() ? 1 : 0;
+  settings::WriteProfile("Sounds", "Mute", settings::Settings().mute ? "1" : "0", profile::kSettingsFile,
+                    settings::Telling::kEveryTime);
 }
 
 void Main::ShowOptionsMenu() {
@@ -532,7 +533,7 @@ void Main::RunOptions() {
   if (shown) show();
   // "Exit" in the Options window ends the program the way our own "Exit" does.
   if (exitChosen) {
-    localResponse_ = app::kRequestCancelled;
+    localResponse_ = settings::kRequestCancelled;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
 }
@@ -547,7 +548,7 @@ void Main::Restore() {
 }
 
 void Main::FitDefaultWidth() {
-  if (app::HasStoredSize(profile::kSettingsFile, kSection)) return;
+  if (ui::HasStoredSize(profile::kSettingsFile, kSection)) return;
   // The caption holds the icon and three buttons beside the title, each about as wide as the
   // caption is high, and one more for the frame's edges and the caption's margins.
   const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
@@ -609,7 +610,7 @@ void Main::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdS
 
 void Main::SetIcon(const std::string& name) {
   // An empty icon name leaves the window's own icon: the platform draws minimized windows itself.
-  if (!name.empty()) setWindowIcon(app::IconNamed(name));
+  if (!name.empty()) setWindowIcon(ui::IconNamed(name));
 }
 
 void Main::SetClipboardButtonEnabled(bool enabled) { clipboardButton_->setEnabled(enabled); }
@@ -699,7 +700,7 @@ void Main::closeEvent(QCloseEvent* event) {
   instanceService_.reset();
   CloseFiles();
   if (windowShown_) frame_->Close();
-  app::Settings().responseCode = localResponse_ != 0 ? localResponse_ : app::kRequestCancelled;
+  settings::Settings().responseCode = localResponse_ != 0 ? localResponse_ : settings::kRequestCancelled;
   treeState_ = MacroTreeState{};
   tree_->ShowRows(nullptr);
   QWidget::closeEvent(event);

@@ -20,7 +20,7 @@ class QFrame;
 class QPlainTextEdit;
 class QToolButton;
 
-namespace kwimp::app {
+namespace kwimp::ui {
 class WindowFrame;
 }
 
@@ -152,7 +152,7 @@ class Main final : public QWidget,
 
   MainServices s_;
   MainOptions options_;
-  app::WindowFrame* frame_ = nullptr;
+  ui::WindowFrame* frame_ = nullptr;
   QTimer timer_;
   QTimer activationHold_;
   std::chrono::steady_clock::time_point returnForegroundUntil_{};

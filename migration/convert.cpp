@@ -4,11 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "app/file_pass.h"
-#include "app/settings.h"
 #include "migration/converted_macro.h"
 #include "platform/text.h"
+#include "settings/process_settings.h"
 #include "store/errors.h"
+#include "store/file_pass.h"
 #include "store/numbering.h"
 
 namespace kwimp::migration {
@@ -34,7 +34,7 @@ bool SameMacro(const store::MacroRecord& stored, const store::MacroRecord& conve
   return true;
 }
 
-class OldMacroPass final : public app::FilePass {
+class OldMacroPass final : public store::FilePass {
  public:
   OldMacroPass(store::Session& session, ConversionCount& count)
       : FilePass(session, File::OldMacro, "oldmacro"), count_(count) {}
@@ -155,13 +155,13 @@ msgbox::Request ClosingMessage(const ConversionCount& count) {
 }
 
 ConversionCount Convert(store::Session& session, msgbox::MessageBox& box, sound::Sound& sound,
-                        const app::PassRunner& run) {
+                        const store::PassRunner& run) {
   ConversionCount count;
   store::Store& st = session.store;
   if (!OldFileThere(st)) return count;
-  app::ProcessSettings& s = app::Settings();
-  s.requestCode = app::kNoRequest;
-  s.responseCode = app::kNoResponse;
+  settings::ProcessSettings& s = settings::Settings();
+  s.requestCode = settings::kNoRequest;
+  s.responseCode = settings::kNoResponse;
 
   int taken = 0;
   for (File f : kFiles) {
@@ -170,7 +170,7 @@ ConversionCount Convert(store::Session& session, msgbox::MessageBox& box, sound:
   }
   count.oldMacros = static_cast<int>(st.RecordCount(File::OldMacro));
   OldMacroPass pass(session, count);
-  app::RunPass(pass, run, "Merging old macros in with new");
+  store::RunPass(pass, run, "Merging old macros in with new");
   GiveBack(session, taken);
 
   count.allStored = count.Remaining() == 0 && pass.ReachedEnd();

@@ -9,10 +9,10 @@
 // converted name counts as the old one converted only when it has the same strokes,
 // description and parameters; any other is a clash, shown in the stop box, that keeps the old
 // macro and its file.
-#include "app/record_pass.h"
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "store/file_use.h"
+#include "store/record_pass.h"
 
 namespace kwimp::migration {
 
@@ -29,7 +29,7 @@ struct ConversionCount {
 // `session` shows its warnings and the stop box through its own message box; `box` shows the
 // closing message. Returns what happened; nothing at all without an old file.
 ConversionCount Convert(store::Session& session, msgbox::MessageBox& box, sound::Sound& sound,
-                        const app::PassRunner& run);
+                        const store::PassRunner& run);
 
 // The closing message for a run.
 msgbox::Request ClosingMessage(const ConversionCount& count);

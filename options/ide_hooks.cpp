@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/profile_writes.h"
 #include "platform/file_name.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/windows_path.h"
+#include "settings/profile_writes.h"
 
 namespace kwimp::options {
 namespace {
@@ -78,7 +78,7 @@ HookState ToggleHook(const std::string& iniFile, const HookEntry& entry) {
   const bool present = HookPresent(iniFile);
   if (!present && entry.commandLine.empty()) return {false, true};
   const bool written = present ? RemoveHook(iniFile, false) : AddHook(iniFile, entry.commandLine);
-  if (!written) app::TellFailedWrite(iniFile, kWhat, app::Telling::kEveryTime);
+  if (!written) settings::TellFailedWrite(iniFile, kWhat, settings::Telling::kEveryTime);
   return {HookPresent(iniFile), written};
 }
 
@@ -87,7 +87,7 @@ bool RemoveHooks(const std::vector<std::string>& iniFiles) {
   for (const std::string& file : iniFiles) {
     if (!HookPresent(file) && !HoldsMenuEntry(file)) continue;
     if (RemoveHook(file, true)) continue;
-    app::TellFailedWrite(file, kWhat, app::Telling::kEveryTime);
+    settings::TellFailedWrite(file, kWhat, settings::Telling::kEveryTime);
     written = false;
   }
   return written;

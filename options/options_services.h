@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings.h"
+#include "settings/process_settings.h"
 #include "store/file_use.h"
 
 namespace kwimp::options {
@@ -15,7 +15,7 @@ using UpdateKindFn = std::function<int(int request, store::KindRecord& kind)>;
 
 struct OptionsServices {
   store::Session& session;
-  app::ProcessSettings& settings;
+  settings::ProcessSettings& settings;
   std::function<bool()> ideAnswers;      // an IDE offers its "ClarionWin" conversation
   std::function<void()> zeroOutKindPos;  // the reset of stored window positions
   UpdateKindFn updateKind;

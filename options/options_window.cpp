@@ -67,7 +67,7 @@ void OptionsWindow::Finish() {
   hidden_ = nullptr;
   if (tookKindFile_) s_.session.files.Give(store::File::Kind);
   tookKindFile_ = false;
-  s_.settings.responseCode = app::kRequestCancelled;
+  s_.settings.responseCode = settings::kRequestCancelled;
 }
 
 bool RunOptions(const OptionsServices& services) {

@@ -1,15 +1,15 @@
 #include "options/zero_out_kind_pos.h"
 
-#include "app/file_pass.h"
-#include "app/profile_writes.h"
-#include "app/settings.h"
 #include "platform/profile.h"
+#include "settings/process_settings.h"
+#include "settings/profile_writes.h"
 #include "store/errors.h"
+#include "store/file_pass.h"
 
 namespace kwimp::options {
 namespace {
 
-class KindPositionReset final : public app::FilePass {
+class KindPositionReset final : public store::FilePass {
  public:
   explicit KindPositionReset(store::Session& session) : FilePass(session, store::File::Kind, "Kind") {}
 
@@ -20,7 +20,7 @@ class KindPositionReset final : public app::FilePass {
     for (const char* key : {"XPosit", "YPosit", "Width", "Height"})
       written = profile::Write("Main", key, "", profile::kSettingsFile) && written;
     if (!written)
-      app::TellFailedWrite(profile::kSettingsFile, "the stored position of the palette", app::Telling::kEveryTime);
+      settings::TellFailedWrite(profile::kSettingsFile, "the stored position of the palette", settings::Telling::kEveryTime);
     return FilePass::Start();
   }
 
@@ -35,13 +35,13 @@ class KindPositionReset final : public app::FilePass {
 
 }  // namespace
 
-void ZeroOutKindPos(store::Session& session, const app::PassRunner& run) {
-  app::ProcessSettings& s = app::Settings();
-  s.requestCode = app::kNoRequest;
-  s.responseCode = app::kNoResponse;
+void ZeroOutKindPos(store::Session& session, const store::PassRunner& run) {
+  settings::ProcessSettings& s = settings::Settings();
+  s.requestCode = settings::kNoRequest;
+  s.responseCode = settings::kNoResponse;
   if (!session.files.Take(store::File::Kind)) return;
   KindPositionReset pass(session);
-  app::RunPass(pass, run, "Resetting Window Positions");
+  store::RunPass(pass, run, "Resetting Window Positions");
   session.files.Give(store::File::Kind);
 }
 

@@ -5,9 +5,9 @@
 #include <QShortcut>
 #include <QTreeWidget>
 
-#include "app/window_frame.h"
 #include "editing/kinds/tree_rows.h"
 #include "platform/text.h"
+#include "ui/window_frame.h"
 
 namespace kwimp::editing {
 namespace {
@@ -30,7 +30,7 @@ BrowseKinds::BrowseKinds(store::Session& session, KindForm form, QWidget* parent
     : QDialog(parent), model_(session, std::move(form)) {
   setObjectName("BROWSEKINDS$WINDOW");
   setWindowTitle(tr("Kinds of Kwimps"));
-  frame_ = new app::WindowFrame(this, "BrowseKinds");
+  frame_ = new ui::WindowFrame(this, "BrowseKinds");
 }
 
 bool BrowseKinds::Start() {
@@ -72,14 +72,14 @@ void BrowseKinds::Build() {
                            QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
     new QShortcut(key, list_, [] {}, Qt::WidgetShortcut);
 
-  frame_->Anchor(list_, app::kAnchorWidth | app::kAnchorHeight);
+  frame_->Anchor(list_, ui::kAnchorWidth | ui::kAnchorHeight);
   // "Close" keeps to the right edge with the others, so a widened list never runs under it.
-  for (QPushButton* b : {insert_, change_, delete_, close_}) frame_->Anchor(b, app::kAnchorLeft | app::kAnchorTop);
+  for (QPushButton* b : {insert_, change_, delete_, close_}) frame_->Anchor(b, ui::kAnchorLeft | ui::kAnchorTop);
   frame_->Open();
 
   connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ChooseRow(item); });
   connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ChooseRow(item); });
-  connect(close_, &QPushButton::clicked, this, [this] { done(app::kRequestCancelled); });
+  connect(close_, &QPushButton::clicked, this, [this] { done(settings::kRequestCancelled); });
   connect(insert_, &QPushButton::clicked, this, [this] { AfterForm(model_.Insert()); });
   connect(change_, &QPushButton::clicked, this, [this] { AfterForm(model_.Change()); });
   connect(delete_, &QPushButton::clicked, this, [this] { AfterForm(model_.Delete()); });
@@ -110,7 +110,7 @@ void BrowseKinds::ChooseRow(QTreeWidgetItem* item) {
 
 void BrowseKinds::AfterForm(bool filled) {
   if (!filled) {
-    done(app::kRequestCancelled);
+    done(settings::kRequestCancelled);
     return;
   }
   ShowRows();

@@ -10,7 +10,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace kwimp::app {
+namespace kwimp::ui {
 class WindowFrame;
 }
 
@@ -45,7 +45,7 @@ class BrowseKinds final : public QDialog {
   void AfterForm(bool filled);
 
   KindBrowseModel model_;
-  app::WindowFrame* frame_ = nullptr;
+  ui::WindowFrame* frame_ = nullptr;
   bool shown_ = false;
   QTreeWidget* list_ = nullptr;
   QPushButton* close_ = nullptr;

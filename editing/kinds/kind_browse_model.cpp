@@ -46,14 +46,14 @@ bool KindBrowseModel::Choose(int row) {
 }
 
 void KindBrowseModel::RunForm(int request) {
-  app::Settings().requestCode = request;
+  settings::Settings().requestCode = request;
   s_.store.Kind() = RunRecordForm(form_, s_.store.Kind()).record;
 }
 
 bool KindBrowseModel::Insert() {
   s_.store.ForgetCurrent(File::Kind);
   s_.store.ClearRecord(File::Kind);
-  RunForm(app::kInsertRecord);
+  RunForm(settings::kInsertRecord);
   return Fill();  // the new kind's description, when one was added, is the locate text
 }
 
@@ -67,7 +67,7 @@ bool KindBrowseModel::RunOnChosen(int request) {
   return Fill();
 }
 
-bool KindBrowseModel::Change() { return RunOnChosen(app::kChangeRecord); }
-bool KindBrowseModel::Delete() { return RunOnChosen(app::kDeleteRecord); }
+bool KindBrowseModel::Change() { return RunOnChosen(settings::kChangeRecord); }
+bool KindBrowseModel::Delete() { return RunOnChosen(settings::kDeleteRecord); }
 
 }  // namespace kwimp::editing

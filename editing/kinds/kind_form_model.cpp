@@ -2,10 +2,10 @@
 
 #include <tuple>
 
-#include "app/settings.h"
 #include "editing/kinds/kind_placeholder.h"
 #include "editing/kinds/link_marks.h"
 #include "editing/record_form_kept.h"
+#include "settings/process_settings.h"
 #include "store/errors.h"
 #include "store/numbering.h"
 #include "store/transactions.h"
@@ -32,7 +32,7 @@ KindFormModel::KindFormModel(store::Session& session, msgbox::MessageBox& box, c
       clipboard_(clipboard),
       request_(request),
       busy_(std::move(busy)),
-      response_(app::kRequestCancelled) {}
+      response_(settings::kRequestCancelled) {}
 
 KindFormModel::~KindFormModel() { Close(); }
 
@@ -47,8 +47,8 @@ bool KindFormModel::TakeFiles() {
 KindFormStep KindFormModel::Open() {
   if (!TakeFiles()) return KindFormStep::kClosed;
   snapshot_ = Kind();
-  if (request_ == app::kDeleteRecord) return DeleteAtOpening();
-  const KindFormStep step = request_ == app::kInsertRecord ? InsertAtOpening() : KindFormStep::kShowWindow;
+  if (request_ == settings::kDeleteRecord) return DeleteAtOpening();
+  const KindFormStep step = request_ == settings::kInsertRecord ? InsertAtOpening() : KindFormStep::kShowWindow;
   kindPosition_ = s_.store.PositionOf(File::Kind);
   return step;
 }
@@ -78,7 +78,7 @@ KindFormStep KindFormModel::DeleteAtOpening() {
   if (s_.warnings.StandardWarning(32) != msgbox::kOk) return KindFormStep::kClosed;
   for (;;) {
     if (Busy([this] { return store::DeleteKindWithLinks(s_); }) == 0) {
-      response_ = app::kRequestCompleted;
+      response_ = settings::kRequestCompleted;
       break;
     }
     if (s_.warnings.StandardWarning(18) != msgbox::kYes) break;
@@ -87,7 +87,7 @@ KindFormStep KindFormModel::DeleteAtOpening() {
 }
 
 std::string KindFormModel::Title() const {
-  if (request_ == app::kInsertRecord) return "Record Will Be Added  (New)";
+  if (request_ == settings::kInsertRecord) return "Record Will Be Added  (New)";
   return "Record Will Be Changed  (" + std::string(text::TrimRight(s_.store.Kind().desc)) + ")";
 }
 
@@ -136,12 +136,12 @@ int KindFormModel::Busy(const std::function<int()>& transaction) {
 bool KindFormModel::Unchanged() const { return Fields(s_.store.Kind()) == Fields(snapshot_); }
 
 KindFormOk KindFormModel::Ok() {
-  return request_ == app::kInsertRecord ? SaveInsert() : SaveChange();
+  return request_ == settings::kInsertRecord ? SaveInsert() : SaveChange();
 }
 
 KindFormOk KindFormModel::SaveInsert() {
   if (s_.store.PutRecord(File::Kind) == store::kNoError) {
-    response_ = app::kRequestCompleted;
+    response_ = settings::kRequestCompleted;
     return KindFormOk::kClose;
   }
   if (s_.store.ErrorCode() != store::kDuplicateKey) {
@@ -164,7 +164,7 @@ KindFormOk KindFormModel::SaveChange() {
       return store::SaveKindChange(s_, [this] { return KeepOnClipboard(clipboard_, Kind()); });
     });
     if (result == 0) {
-      response_ = app::kRequestCompleted;
+      response_ = settings::kRequestCompleted;
       return KindFormOk::kClose;
     }
     // Another station changed the kind: the buffer holds the stored values for the user to see,
@@ -173,7 +173,7 @@ KindFormOk KindFormModel::SaveChange() {
     const int answer = s_.warnings.StandardWarning(16);
     if (answer == msgbox::kYes) continue;
     if (answer == msgbox::kNo) {
-      response_ = app::kRequestCancelled;
+      response_ = settings::kRequestCancelled;
       return KindFormOk::kClose;
     }
     return KindFormOk::kStayOpen;
@@ -183,7 +183,7 @@ KindFormOk KindFormModel::SaveChange() {
 int KindFormModel::Close() {
   if (closed_) return response_;
   closed_ = true;
-  if (inserted_ && response_ != app::kRequestCompleted) {
+  if (inserted_ && response_ != settings::kRequestCompleted) {
     // The user's values stay in the buffer; the placeholder the delete reads back does not.
     const store::KindRecord edited = Kind();
     Busy([this] { return store::DeleteKindWithLinks(s_); });

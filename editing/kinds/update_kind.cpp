@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "app/window_frame.h"
 #include "editing/kinds/tree_rows.h"
 #include "platform/text.h"
+#include "ui/window_frame.h"
 
 namespace kwimp::editing {
 namespace {
@@ -34,7 +34,7 @@ void ShowBusy(bool busy) {
 FormResponse<store::KindRecord> RunUpdateKind(KindFormServices services, FormRequest<store::KindRecord> request,
                                               QWidget* parent) {
   services.session.store.Kind() = std::move(request.record);
-  int response = app::kRequestCancelled;
+  int response = settings::kRequestCancelled;
   {
     UpdateKind form(services, request.request, parent);
     if (form.Start()) form.exec();
@@ -53,7 +53,7 @@ UpdateKind::UpdateKind(KindFormServices services, int request, QWidget* parent)
     : QDialog(parent), model_(services.session, services.box, services.clipboard, request, ShowBusy) {
   setObjectName("UPDATEKIND$QUICKWINDOW");
   setWindowTitle(tr("Update the Kind File"));
-  frame_ = new app::WindowFrame(this, "UpdateKind");
+  frame_ = new ui::WindowFrame(this, "UpdateKind");
 }
 
 UpdateKind::~UpdateKind() { model_.Close(); }
@@ -106,10 +106,10 @@ void UpdateKind::Build() {
   disabled_ = new QCheckBox(tr("Disabled"), this);
   frame_->Place(disabled_, 6, kButtonTop + 2, 50, 10);
 
-  frame_->Anchor(desc_, app::kAnchorWidth);
-  frame_->Anchor(macros_, app::kAnchorWidth | app::kAnchorHeight);
-  for (QPushButton* b : {ok_, cancel_, help_}) frame_->Anchor(b, app::kAnchorLeft | app::kAnchorTop);
-  frame_->Anchor(disabled_, app::kAnchorTop);
+  frame_->Anchor(desc_, ui::kAnchorWidth);
+  frame_->Anchor(macros_, ui::kAnchorWidth | ui::kAnchorHeight);
+  for (QPushButton* b : {ok_, cancel_, help_}) frame_->Anchor(b, ui::kAnchorLeft | ui::kAnchorTop);
+  frame_->Anchor(disabled_, ui::kAnchorTop);
   frame_->Open();
 
   store::KindRecord& kind = model_.Kind();
@@ -129,7 +129,7 @@ void UpdateKind::Build() {
     if (item) model_.Reread(macros_->indexOfTopLevelItem(item));
   });
   connect(ok_, &QPushButton::clicked, this, &UpdateKind::AcceptOk);
-  connect(cancel_, &QPushButton::clicked, this, [this] { done(app::kRequestCancelled); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { done(settings::kRequestCancelled); });
 }
 
 void UpdateKind::Display() {
@@ -167,7 +167,7 @@ void UpdateKind::showEvent(QShowEvent* event) {
 }
 
 void UpdateKind::closeEvent(QCloseEvent* event) {
-  setResult(app::kRequestCancelled);
+  setResult(settings::kRequestCancelled);
   QDialog::closeEvent(event);
 }
 

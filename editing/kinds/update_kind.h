@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-namespace kwimp::app {
+namespace kwimp::ui {
 class WindowFrame;
 }
 
@@ -63,7 +63,7 @@ class UpdateKind final : public QDialog {
   void AcceptOk();
 
   KindFormModel model_;
-  app::WindowFrame* frame_ = nullptr;
+  ui::WindowFrame* frame_ = nullptr;
   bool shown_ = false;
   QLineEdit* extension_ = nullptr;
   QLineEdit* desc_ = nullptr;

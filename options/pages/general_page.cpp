@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "options/general_settings.h"
 #include "options/ide_hooks.h"
 #include "platform/file_name.h"
 #include "platform/text.h"
+#include "settings/general_settings.h"
 
 namespace kwimp::options {
 namespace {
@@ -24,13 +24,13 @@ std::string Trimmed(const std::string& path) { return std::string(text::TrimRigh
 
 }  // namespace
 
-GeneralPage::GeneralPage(app::ProcessSettings& settings, std::function<void()> zeroOutKindPos, std::string programPath,
+GeneralPage::GeneralPage(settings::ProcessSettings& settings, std::function<void()> zeroOutKindPos, std::string programPath,
                          QWidget* parent)
     : QWidget(parent), s_(settings), zeroOutKindPos_(std::move(zeroOutKindPos)), programPath_(std::move(programPath)) {
   auto* grid = new QGridLayout(this);
-  me_ = AddField("Me:", app::kMeWidth, "Name of Developer using this Kwimp", 0, &SaveMe);
-  prefix_ = AddField("Pfx:", app::kModifierWidth, "Prefix all Kwimps with this", 1, &SavePrefix);
-  suffix_ = AddField("Sfx:", app::kModifierWidth, "Suffix all Kwimps with this", 2, &SaveSuffix);
+  me_ = AddField("Me:", settings::kMeWidth, "Name of Developer using this Kwimp", 0, &settings::SaveMe);
+  prefix_ = AddField("Pfx:", settings::kModifierWidth, "Prefix all Kwimps with this", 1, &settings::SavePrefix);
+  suffix_ = AddField("Sfx:", settings::kModifierWidth, "Suffix all Kwimps with this", 2, &settings::SaveSuffix);
   c4Hook_ = new QCheckBox(tr("Integrated Into C4 IDE Menu"), this);
   cw20Hook_ = new QCheckBox(tr("Integrated Into CW20 IDE Menu"), this);
   cw20Hook_->setToolTip(tr("Add/Remove IDE Menu Hooks"));
@@ -55,7 +55,7 @@ GeneralPage::GeneralPage(app::ProcessSettings& settings, std::function<void()> z
 }
 
 QLineEdit* GeneralPage::AddField(const char* prompt, int width, const char* hint, int row,
-                                 void (*save)(app::ProcessSettings&, const std::string&)) {
+                                 void (*save)(settings::ProcessSettings&, const std::string&)) {
   auto* grid = static_cast<QGridLayout*>(layout());
   auto* field = new QLineEdit(this);
   auto* label = new QLabel(tr(prompt), this);
@@ -79,8 +79,8 @@ QLineEdit* GeneralPage::AddField(const char* prompt, int width, const char* hint
 void GeneralPage::Load() {
   cw20Hook_->setChecked(HookPresent(Trimmed(s_.cw20IniPath)));
   c4Hook_->setChecked(HookPresent(Trimmed(s_.clarion4IniPath)));
-  LoadMe(s_);
-  LoadPrefixAndSuffix(s_);
+  settings::LoadMe(s_);
+  settings::LoadPrefixAndSuffix(s_);
   me_->setText(QString::fromStdString(std::string(text::TrimRight(s_.me))));
   prefix_->setText(QString::fromStdString(std::string(text::TrimRight(s_.prefix))));
   suffix_->setText(QString::fromStdString(std::string(text::TrimRight(s_.suffix))));

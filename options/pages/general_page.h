@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings.h"
+#include "settings/process_settings.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +18,7 @@ class GeneralPage final : public QWidget {
   Q_OBJECT
  public:
   // `programPath`: the running program, from which the hooks find the program the IDE starts.
-  GeneralPage(app::ProcessSettings& settings, std::function<void()> zeroOutKindPos, std::string programPath,
+  GeneralPage(settings::ProcessSettings& settings, std::function<void()> zeroOutKindPos, std::string programPath,
               QWidget* parent = nullptr);
 
   // Reads the hooks, the name and the modifiers into the fields; the boxes start unlocked, unless
@@ -39,12 +39,12 @@ class GeneralPage final : public QWidget {
 
  private:
   QLineEdit* AddField(const char* prompt, int width, const char* hint, int row,
-                      void (*save)(app::ProcessSettings&, const std::string&));
+                      void (*save)(settings::ProcessSettings&, const std::string&));
   void ToggleHookOf(QCheckBox* box, const std::string& iniFile);
   void OfferReset();
   void EnableHookBoxes();
 
-  app::ProcessSettings& s_;
+  settings::ProcessSettings& s_;
   std::function<void()> zeroOutKindPos_;
   std::string programPath_;
   bool ideLocked_ = false;       // an IDE answered

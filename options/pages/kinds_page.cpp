@@ -11,10 +11,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
 #include "editing/kinds/kind_placeholder.h"
 #include "editing/kinds/tree_rows.h"
 #include "platform/text.h"
+#include "settings/process_settings.h"
 
 namespace kwimp::options {
 namespace {
@@ -77,9 +77,9 @@ KindsPage::KindsPage(store::Session& session, UpdateKindFn updateKind, QWidget* 
   column->addWidget(list_);
   column->addLayout(buttons);
   connect(list_, &QTreeWidget::itemSelectionChanged, this, &KindsPage::ChooseSelectedRow);
-  connect(insert_, &QPushButton::clicked, this, [this] { RunForm(app::kInsertRecord); });
-  connect(change_, &QPushButton::clicked, this, [this] { RunForm(app::kChangeRecord); });
-  connect(delete_, &QPushButton::clicked, this, [this] { RunForm(app::kDeleteRecord); });
+  connect(insert_, &QPushButton::clicked, this, [this] { RunForm(settings::kInsertRecord); });
+  connect(change_, &QPushButton::clicked, this, [this] { RunForm(settings::kChangeRecord); });
+  connect(delete_, &QPushButton::clicked, this, [this] { RunForm(settings::kDeleteRecord); });
 }
 
 void KindsPage::LockChangeAndDelete() {
@@ -133,7 +133,7 @@ bool KindsPage::eventFilter(QObject* watched, QEvent* event) {
 void KindsPage::RunForm(int request) {
   store::Store& s = session_.store;
   std::string reselect;
-  if (request == app::kInsertRecord) {
+  if (request == settings::kInsertRecord) {
     s.ForgetCurrent(store::File::Kind);
     s.ClearRecord(store::File::Kind);
   } else {
@@ -145,7 +145,7 @@ void KindsPage::RunForm(int request) {
   if (updateKind_) updateKind_(request, s.Kind());
   // After an insert the new kind's row; after a change or a delete the row chosen before, if
   // its description is still there.
-  remembered_ = request == app::kInsertRecord ? s.Kind().desc : reselect;
+  remembered_ = request == settings::kInsertRecord ? s.Kind().desc : reselect;
   LockChangeAndDelete();
   if (!Fill()) {
     emit closeRequested();

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "app/conversion_steps.h"
-#include "app/settings.h"
+#include "platform/environment.h"
 #include "platform/fake/recording_sound.h"
 #include "platform/fake/scripted_message_box.h"
-#include "platform/environment.h"
 #include "platform/file_name.h"
 #include "platform/profile.h"
+#include "settings/process_settings.h"
 #include "store/errors.h"
 #include "store/store.h"
 #include "tests/support/pass_ticker.h"
@@ -38,11 +38,11 @@ class Startup : public ::testing::Test {
   StartupSteps Recording(HandOver handOver) {
     StartupSteps steps;
     steps.changeDirectory = [this](const std::string& d) {
-      log_.push_back("cd " + d + " prefix=" + Settings().prefix);
+      log_.push_back("cd " + d + " prefix=" + settings::Settings().prefix);
       return false;
     };
     steps.resetWindowPositions = [this] { log_.push_back("reset"); };
-    steps.convertVersion1 = [this] { log_.push_back("convert prefix=" + Settings().prefix); };
+    steps.convertVersion1 = [this] { log_.push_back("convert prefix=" + settings::Settings().prefix); };
     steps.handOver = [this, handOver] {
       log_.push_back("handover");
       return handOver;
@@ -76,12 +76,12 @@ TEST_F(Startup, AnInstanceThatDoesNotAnswerEndsTheStartWithAFailure) {
 }
 
 TEST_F(Startup, SettingsStartBlankAndLoadFromTheProfiles) {
-  Settings().me = "left over";
+  settings::Settings().me = "left over";
   profile::Write("Clarion for Windows V2.0", "workdir", "C:\\CW20\\BIN\\  ", "");
   profile::Write("Sounds", "Mute", "1", "kwimp.ini");
   profile::Write("Modifiers", "Suffix", "{WAIT:50}", "kwimp.ini");
   RunStartup(ParseCommandLine(""), Recording(true));
-  const ProcessSettings& s = Settings();
+  const settings::ProcessSettings& s = settings::Settings();
   EXPECT_EQ(s.me, "");
   EXPECT_EQ(s.cw20IniPath, "C:\\CW20\\BIN\\CW20.INI");
   EXPECT_EQ(s.clarion4IniPath, "\\CLARION4\\BINCLARION4.INI");  // no separator is added
@@ -95,7 +95,7 @@ TEST_F(Startup, MuteIsANumber) {
            {"", 0}, {"0", 0}, {"1", 1}, {"yes", 0}, {" 1 ", 1}}) {
     profile::Write("Sounds", "Mute", stored, "kwimp.ini");
     RunStartup(ParseCommandLine(""), Recording(true));
-    EXPECT_EQ(Settings().mute, mute) << "stored \"" << stored << "\"";
+    EXPECT_EQ(settings::Settings().mute, mute) << "stored \"" << stored << "\"";
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(Startup, RelativeProfileDirectoryIsTakenFromTheStartingDirectory) {
   const std::string dataDir = files::Utf8Name(data.path());
   RunStartup(CommandLineFromArguments({dataDir}), steps);
   EXPECT_EQ(std::filesystem::current_path(), data.path());
-  EXPECT_EQ(Settings().prefix, "{HOME}");
+  EXPECT_EQ(settings::Settings().prefix, "{HOME}");
   profile::Write("Sounds", "Mute", "1", "kwimp.ini");
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "profiles" / "kwimp.ini"));
   EXPECT_FALSE(std::filesystem::exists(data.path() / "profiles" / "kwimp.ini"));
@@ -145,9 +145,9 @@ class StartupConversion : public Startup {
   int Run(const std::string& switches) {
     StartupSteps steps = Recording(true);
     steps.changeDirectory = ChangeDirectory;
-    const PassRunner ticking = ticker_.Runner();
+    const store::PassRunner ticking = ticker_.Runner();
     AddConversionSteps(steps, {box_, sound_,
-                               [this, ticking](PassDriver& driver, const std::string& textLine) {
+                               [this, ticking](store::PassDriver& driver, const std::string& textLine) {
                                  log_.push_back(textLine);
                                  return ticking(driver, textLine);
                                },

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
 #include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
 #include "playback/keys/store_key_table.h"
+#include "settings/process_settings.h"
 #include "store/errors.h"
 #include "tests/editing/key_code_import_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -62,7 +62,7 @@ TEST_F(KeyCodeImportTest, LinesBecomeKeys) {
 TEST_F(KeyCodeImportTest, RewritesTheSettingAndShowsProgressToTheLastName) {
   ImportText("F1Key EQUATE(70H)\nF2Key EQUATE(71H)\nF3Key EQUATE(72H)\nF4Key EQUATE(73H)\n");
   EXPECT_EQ(Pointed(), "C:\\cw20\\libsrc\\keycodes.clw");
-  EXPECT_EQ(app::Settings().keyCodeFileName, dir.File("keycodes.clw"));
+  EXPECT_EQ(settings::Settings().keyCodeFileName, dir.File("keycodes.clw"));
   EXPECT_EQ(wait.log, (std::vector<std::string>{"show", "25 F1KEY", "50 F2KEY", "75 F3KEY", "100 F4KEY", "hide"}));
   EXPECT_EQ(store.KeyStroke().name, "F4KEY");  // the picker's first selection
 }

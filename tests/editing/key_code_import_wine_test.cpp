@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/settings.h"
 #include "platform/environment.h"
 #include "platform/file_name.h"
+#include "settings/process_settings.h"
 #include "tests/editing/key_code_import_fixture.h"
 
 namespace kwimp::editing {
@@ -23,7 +23,7 @@ TEST_F(KeyCodeImportTest, TheDefaultNameIsFoundUnderTheWinePrefix) {
   Import();
   if (before) environment::Set("WINEPREFIX", *before); else environment::Unset("WINEPREFIX");
   EXPECT_EQ(CodeOf("F1KEY"), 112);
-  EXPECT_EQ(app::Settings().keyCodeFileName, "\\cw20\\libsrc\\keycodes.clw");
+  EXPECT_EQ(settings::Settings().keyCodeFileName, "\\cw20\\libsrc\\keycodes.clw");
   EXPECT_EQ(Pointed(), "C:\\cw20\\libsrc\\keycodes.clw");
 }
 

@@ -51,7 +51,7 @@ int DeleteInAnotherProcess(const kwimp::testing::TempDir& dir, std::int32_t id, 
 // identifier starts without kinds.
 TEST_F(MacroForm, ATickForAMacroDeletedElsewhereIsRefusedAndItsIdentifierComesBackWithoutKinds) {
   Select("Code/CASE");  // 2
-  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     EXPECT_EQ(DeleteInAnotherProcess(dir, 2), 0);
     Mark(form, 1, true);  // "Text"
     EXPECT_FALSE(Ticked(form, 1));
@@ -62,7 +62,7 @@ TEST_F(MacroForm, ATickForAMacroDeletedElsewhereIsRefusedAndItsIdentifierComesBa
   EXPECT_EQ(box.shown[0].text.rfind("Marking Add Error 35: Record Not Found /macro2", 0), 0u) << box.shown[0].text;
   box.shown.clear();
   Prefill("");
-  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kInsertRecord, [&](UpdateMacroWindow& form) {
     EXPECT_EQ(store.Macro().id, 2);
     EXPECT_FALSE(Ticked(form, 1));
     form.CancelButton()->click();
@@ -74,7 +74,7 @@ TEST_F(MacroForm, ATickForAMacroDeletedElsewhereIsRefusedAndItsIdentifierComesBa
 // of its identifier away, and shows nothing.
 TEST_F(MacroForm, GivingUpAnInsertDeletedElsewhereTakesItsLateLinksAway) {
   Prefill("");
-  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kInsertRecord, [&](UpdateMacroWindow& form) {
     Mark(form, 1, true);
     EXPECT_EQ(StoredLinks(), (Links{{1, 1}, {2, 3}}));
     EXPECT_EQ(DeleteInAnotherProcess(dir, 3, 1), 0);
@@ -87,20 +87,20 @@ TEST_F(MacroForm, GivingUpAnInsertDeletedElsewhereTakesItsLateLinksAway) {
 TEST_F(MacroForm, ChangeWithoutEditsWritesNothing) {
   Select("Code/LOOP");
   // Another process rewrites the macro meanwhile: a write of the form would now conflict.
-  const int response = Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  const int response = Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     EXPECT_EQ(form.windowTitle(), "Record Will Be Changed  (Code/LOOP)");
     EXPECT_EQ(form.StrokeText()->toPlainText(), "LOOP\nEND");
     EXPECT_EQ(DescribeInAnotherProcess(dir, "Code/LOOP", "changed elsewhere"), 0);
     form.OkButton()->click();
   });
-  EXPECT_EQ(response, app::kRequestCompleted);
+  EXPECT_EQ(response, settings::kRequestCompleted);
   EXPECT_TRUE(box.shown.empty());
   EXPECT_EQ(Macros().at(1).desc, "changed elsewhere");
 }
 
 TEST_F(MacroForm, ChangeConflictingWithAnotherProcessShowsTheStoredValues) {
   Select("Code/LOOP");
-  const int response = Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  const int response = Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     form.DescText()->setFocus();
     QTest::keyClicks(form.DescText(), "mine");
     ASSERT_EQ(DescribeInAnotherProcess(dir, "Code/LOOP", "theirs"), 0);
@@ -115,13 +115,13 @@ TEST_F(MacroForm, ChangeConflictingWithAnotherProcessShowsTheStoredValues) {
     EXPECT_EQ(form.focusWidget(), form.NameField());
     form.CancelButton()->click();
   });
-  EXPECT_EQ(response, app::kRequestCancelled);
+  EXPECT_EQ(response, settings::kRequestCancelled);
   EXPECT_EQ(Macros().at(1).desc, "theirs");
 }
 
 TEST_F(MacroForm, ALinkThatCannotBeWrittenIsReportedInTwoBoxes) {
   Select("Code/CASE");
-  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     // Another process links the kind first: the form's add is a duplicate.
     kwimp::testing::Child other([&](kwimp::testing::Child&) {
       store::Store mine(dir.path());
@@ -146,8 +146,8 @@ TEST_F(MacroForm, AFailedDeleteOrChangeIsTriedAgainOnYes) {
     int question;  // the catalogue message that offers another attempt
     std::deque<int> answers;
   };
-  const std::vector<Case> cases{{app::kDeleteRecord, 18, {msgbox::kOk, msgbox::kOk, msgbox::kYes}},
-                                {app::kChangeRecord, 16, {msgbox::kOk, msgbox::kYes}}};
+  const std::vector<Case> cases{{settings::kDeleteRecord, 18, {msgbox::kOk, msgbox::kOk, msgbox::kYes}},
+                                {settings::kChangeRecord, 16, {msgbox::kOk, msgbox::kYes}}};
   for (const Case& c : cases) {
     Select("Code/LOOP");
     box.shown.clear();
@@ -177,16 +177,16 @@ TEST_F(MacroForm, AFailedDeleteOrChangeIsTriedAgainOnYes) {
     });
     watched.onShow = nullptr;
     EXPECT_EQ(locker.ExitCode(), 0);
-    EXPECT_EQ(response, app::kRequestCompleted) << c.question;
+    EXPECT_EQ(response, settings::kRequestCompleted) << c.question;
     EXPECT_EQ(question, "Record Update Error") << c.question;
     ASSERT_GE(box.shown.size(), 2u);
     EXPECT_EQ(box.shown[box.shown.size() - 2].caption, "Transaction Framing Error") << c.question;
-    if (c.request == app::kDeleteRecord) {
+    if (c.request == settings::kDeleteRecord) {
       EXPECT_EQ(Macros().count(1), 0u);
     } else {
       EXPECT_EQ(Macros().at(1).desc, " edited");
     }
-    if (c.request == app::kDeleteRecord) AddMacro(1, "Code/LOOP", "LOOP\r\nEND");
+    if (c.request == settings::kDeleteRecord) AddMacro(1, "Code/LOOP", "LOOP\r\nEND");
   }
 }
 

@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/qt_text.h"
 #include "platform/text.h"
 #include "tests/editing/update_macro_fixture.h"
 #include "tests/support/whole_columns.h"
+#include "ui/qt_text.h"
 
 namespace kwimp::editing::testing {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 TEST_F(MacroForm, InsertThenCancelLeavesNeitherMacroNorLinksAndTheNextInsertReusesTheId) {
   for (int round = 0; round < 2; ++round) {
     Prefill("");
-    const int response = Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+    const int response = Run(settings::kInsertRecord, [&](UpdateMacroWindow& form) {
       EXPECT_EQ(form.windowTitle(), "Record Will Be Added  (New)");
       EXPECT_EQ(store.Macro().id, 3);
       Mark(form, 1, true);
@@ -29,7 +29,7 @@ TEST_F(MacroForm, InsertThenCancelLeavesNeitherMacroNorLinksAndTheNextInsertReus
       Type(form.NameField(), "New/One");
       form.CancelButton()->click();
     });
-    EXPECT_EQ(response, app::kRequestCancelled);
+    EXPECT_EQ(response, settings::kRequestCancelled);
     EXPECT_EQ(Macros().count(3), 0u) << round;
     EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
   }
@@ -38,7 +38,7 @@ TEST_F(MacroForm, InsertThenCancelLeavesNeitherMacroNorLinksAndTheNextInsertReus
 
 TEST_F(MacroForm, DuplicateNameIsReportedAndASecondOkAfterRenamingSaves) {
   Prefill("Code/");
-  const int response = Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+  const int response = Run(settings::kInsertRecord, [&](UpdateMacroWindow& form) {
     // The caret stands after the prefilled name.
     EXPECT_EQ(form.NameField()->cursorPosition(), 5);
     QTest::keyClicks(form.NameField(), "LOOP");
@@ -52,7 +52,7 @@ TEST_F(MacroForm, DuplicateNameIsReportedAndASecondOkAfterRenamingSaves) {
     QTest::keyClicks(form.StrokeText(), "END");
     form.OkButton()->click();
   });
-  EXPECT_EQ(response, app::kRequestCompleted);
+  EXPECT_EQ(response, settings::kRequestCompleted);
   const auto macros = Macros();
   ASSERT_EQ(macros.count(3), 1u);
   EXPECT_EQ(macros.at(3).name, "Code/LOOP2");
@@ -66,20 +66,20 @@ TEST_F(MacroForm, AnInsertStoresAPlaceholderNameSoNoPrefilledOrLeftOverNameBlock
   AddMacro(3, "Code/", "");                  // left by an insert of an earlier version
   AddMacro(4, "(unsaved new macro 4)", "");  // left by one of this version
   Prefill("Code/");
-  const int response = Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+  const int response = Run(settings::kInsertRecord, [&](UpdateMacroWindow& form) {
     EXPECT_EQ(form.NameField()->text(), "Code/");
     EXPECT_EQ(store.Macro().id, 5);
     EXPECT_EQ(Macros()[5].name, "(unsaved new macro 5)");
     QTest::keyClicks(form.NameField(), "WHILE");
     form.OkButton()->click();
   });
-  EXPECT_EQ(response, app::kRequestCompleted);
+  EXPECT_EQ(response, settings::kRequestCompleted);
   EXPECT_EQ(Macros()[5].name, "Code/WHILE");
   EXPECT_TRUE(box.shown.empty());
   // A left-over is deleted like any macro.
   Select("(unsaved new macro 4)");
   box.answers = {msgbox::kOk};
-  EXPECT_EQ(Run(app::kDeleteRecord, [](UpdateMacroWindow&) {}), app::kRequestCompleted);
+  EXPECT_EQ(Run(settings::kDeleteRecord, [](UpdateMacroWindow&) {}), settings::kRequestCompleted);
   EXPECT_EQ(Macros().count(4), 0u);
 }
 
@@ -89,7 +89,7 @@ TEST_F(MacroForm, ANewMacroStartsWithoutTheLinksLeftForItsIdentifier) {
   store.MacroKind() = {2, 3};
   ASSERT_EQ(store.AddRecord(File::MacroKind), store::kNoError);
   Prefill("");
-  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kInsertRecord, [&](UpdateMacroWindow& form) {
     EXPECT_EQ(store.Macro().id, 3);
     EXPECT_FALSE(Ticked(form, 1));
     EXPECT_EQ(StoredLinks(), (Links{{1, 1}}));
@@ -111,7 +111,7 @@ TEST_F(MacroForm, OkRefusesANameTheTreeCannotShow) {
       {"(Unsaved New Macro 9)", "Names like \"(unsaved new macro 9)\" are kept for new macros not yet saved."},
   };
   Prefill("");
-  Run(app::kInsertRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kInsertRecord, [&](UpdateMacroWindow& form) {
     for (const auto& [name, message] : cases) {
       box.shown.clear();
       form.NameField()->setText(QString::fromStdString(name));
@@ -129,7 +129,7 @@ TEST_F(MacroForm, OkRefusesANameTheTreeCannotShow) {
   // A change is held to the same rule.
   Select("Code/LOOP");
   box.shown.clear();
-  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     form.NameField()->setText("Code/LOOP/");
     form.OkButton()->click();
     EXPECT_EQ(Texts(), std::vector<std::string>{"A macro's name cannot end with \"/\"."});
@@ -145,18 +145,18 @@ TEST_F(MacroForm, TheTextsHoldNoMoreThanTheRecordAndShowTheCount) {
   for (int line = 0; line < 45; ++line)
     pasted += (line ? "\n" : "") + std::string(45, 'a' + line % 26) + std::to_string(line % 10) + ".";
   Select("Code/LOOP");
-  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     EXPECT_EQ(form.StrokeCount()->text().toStdString(), "9 of 2000 characters");  // "LOOP", a line end, "END"
     for (auto [box, count] : {std::pair{form.DescText(), form.DescCount()}, {form.StrokeText(), form.StrokeCount()}}) {
       box->setFocus();
       box->selectAll();
       box->insertPlainText(QString::fromStdString(pasted));
-      const std::string shown = app::RecordText(box->toPlainText());
+      const std::string shown = ui::RecordText(box->toPlainText());
       EXPECT_EQ(text::CharCount(shown), 2000u);
-      EXPECT_TRUE(app::RecordText(QString::fromStdString(pasted)).starts_with(shown));
+      EXPECT_TRUE(ui::RecordText(QString::fromStdString(pasted)).starts_with(shown));
       EXPECT_EQ(count->text().toStdString(), "2000 of 2000 characters");
       QTest::keyClicks(box, "x");
-      EXPECT_TRUE(app::RecordText(box->toPlainText()) == shown);
+      EXPECT_TRUE(ui::RecordText(box->toPlainText()) == shown);
       EXPECT_TRUE((box == form.DescText() ? store.Macro().desc : store.Macro().strokes) == shown);
     }
     form.OkButton()->click();
@@ -166,7 +166,7 @@ TEST_F(MacroForm, TheTextsHoldNoMoreThanTheRecordAndShowTheCount) {
 
 TEST_F(MacroForm, TestIsOfferedForLabelsWithShownStrokesAndLeavesTheFormsValues) {
   Select("Code/LOOP");
-  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     EXPECT_FALSE(form.TestButton()->isEnabled());
     form.ShowStrokesBox()->click();
     EXPECT_FALSE(form.TestButton()->isEnabled());
@@ -198,7 +198,7 @@ TEST_F(MacroForm, KindsListSelectsTheKindUsedBeforeOnlyWhenLinked) {
   for (const auto& [previous, row] : cases) {
     Select("Code/LOOP");
     store.Kind().desc = previous;
-    Run(app::kChangeRecord, [&, row = row](UpdateMacroWindow& form) {
+    Run(settings::kChangeRecord, [&, row = row](UpdateMacroWindow& form) {
       QTreeWidget* list = form.KindsList();
       ASSERT_EQ(list->topLevelItemCount(), 2);
       EXPECT_EQ(list->topLevelItem(0)->text(0), "Clarion Source");
@@ -212,12 +212,12 @@ TEST_F(MacroForm, KindsListSelectsTheKindUsedBeforeOnlyWhenLinked) {
 
 TEST_F(MacroForm, ALinkMarkedDuringAChangeSurvivesCancel) {
   Select("Code/LOOP");
-  const int response = Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  const int response = Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     Mark(form, 1, true);
     Mark(form, 0, false);
     form.CancelButton()->click();
   });
-  EXPECT_EQ(response, app::kRequestCancelled);
+  EXPECT_EQ(response, settings::kRequestCancelled);
   EXPECT_EQ(StoredLinks(), (Links{{2, 1}}));
   EXPECT_TRUE(box.shown.empty());
 }
@@ -225,7 +225,7 @@ TEST_F(MacroForm, ALinkMarkedDuringAChangeSurvivesCancel) {
 // Typing in the list only moves to a row; the tick is Space's (or a click's), one row at a time.
 TEST_F(MacroForm, TypingInTheKindsListMovesWithoutTickingAndSpaceToggles) {
   Select("Code/CASE");  // no links yet
-  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     form.Sheet()->setCurrentIndex(2);
     QAbstractItemView* list = form.KindsList();
     list->setFocus();
@@ -245,7 +245,7 @@ TEST_F(MacroForm, TypingInTheKindsListMovesWithoutTickingAndSpaceToggles) {
 TEST_F(MacroForm, TheKindsListShowsItsHeaderAndWholeDescriptions) {
   AddKind(3, "DEF", "Definition Embed Points of the Procedure");
   Select("Code/LOOP");
-  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     form.Sheet()->setCurrentIndex(2);
     EXPECT_EQ(form.KindsList()->headerItem()->text(0), "Desc");
     kwimp::testing::ExpectWholeColumns(form.KindsList());
@@ -258,7 +258,7 @@ TEST_F(MacroForm, TheKindsListShowsItsHeaderAndWholeDescriptions) {
 TEST_F(MacroForm, AKindDeletedElsewhereIsStoppedOnceAndLeavesTheList) {
   Select("Code/LOOP");
   box.answers = {msgbox::kIgnore};
-  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     {
       store::Store theirs(dir.path());
       theirs.OpenFile(File::Kind);
@@ -281,19 +281,19 @@ TEST_F(MacroForm, AKindDeletedElsewhereIsStoppedOnceAndLeavesTheList) {
 
 TEST_F(MacroForm, TheTabIsRememberedAndADeleteRequestLeavesDesc) {
   Select("Code/LOOP");
-  Run(app::kChangeRecord, [](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [](UpdateMacroWindow& form) {
     EXPECT_EQ(form.Sheet()->currentIndex(), 0);
     form.Sheet()->setCurrentIndex(2);
     form.CancelButton()->click();
   });
   EXPECT_EQ(SavedTab(), "25");
-  Run(app::kChangeRecord, [](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [](UpdateMacroWindow& form) {
     EXPECT_EQ(form.Sheet()->currentIndex(), 2);
     form.CancelButton()->click();
   });
   EXPECT_TRUE(shown);
   box.answers = {msgbox::kCancel};
-  EXPECT_EQ(Run(app::kDeleteRecord, [](UpdateMacroWindow&) {}), app::kRequestCancelled);
+  EXPECT_EQ(Run(settings::kDeleteRecord, [](UpdateMacroWindow&) {}), settings::kRequestCancelled);
   EXPECT_FALSE(shown);
   EXPECT_EQ(SavedTab(), "21");
   EXPECT_NE(kwimp::testing::TempDir::Read(dir.File("kwimp.ini")).find("[UpdateMacro]"), std::string::npos);
@@ -302,7 +302,7 @@ TEST_F(MacroForm, TheTabIsRememberedAndADeleteRequestLeavesDesc) {
 TEST_F(MacroForm, DeleteAfterConfirmationRemovesTheMacroAndItsLinks) {
   Select("Code/LOOP");
   box.answers = {msgbox::kOk};
-  EXPECT_EQ(Run(app::kDeleteRecord, [](UpdateMacroWindow&) {}), app::kRequestCompleted);
+  EXPECT_EQ(Run(settings::kDeleteRecord, [](UpdateMacroWindow&) {}), settings::kRequestCompleted);
   EXPECT_EQ(box.shown.at(0).caption, "Confirm Delete");
   EXPECT_EQ(Macros().count(1), 0u);
   EXPECT_TRUE(StoredLinks().empty());
@@ -313,7 +313,7 @@ TEST_F(MacroForm, DeleteAfterConfirmationRemovesTheMacroAndItsLinks) {
 TEST_F(MacroForm, ARightClickInTheStrokesTypesThePickedKeyAtTheCaret) {
   Select("Code/LOOP");
   pickedKey = "F1KEY";
-  Run(app::kChangeRecord, [&](UpdateMacroWindow& form) {
+  Run(settings::kChangeRecord, [&](UpdateMacroWindow& form) {
     form.Sheet()->setCurrentIndex(1);
     QPlainTextEdit* strokes = form.StrokeText();
     QTextCursor caret = strokes->textCursor();
@@ -332,15 +332,15 @@ TEST_F(MacroForm, TheEntryPointReturnsTheResponseAndTheRecordAndLeavesTheProcess
   Select("Code/LOOP");
   store::MacroRecord record = store.Macro();
   box.answers = {msgbox::kOk};
-  const auto answer = UpdateMacro({app::kDeleteRecord, record}, Services(), nullptr);
-  EXPECT_EQ(answer.response, app::kRequestCompleted);
+  const auto answer = UpdateMacro({settings::kDeleteRecord, record}, Services(), nullptr);
+  EXPECT_EQ(answer.response, settings::kRequestCompleted);
   EXPECT_EQ(answer.record.name, "Code/LOOP");
 
-  app::Settings().requestCode = app::kDeleteRecord;
+  settings::Settings().requestCode = settings::kDeleteRecord;
   Select("Code/CASE");
   box.answers = {msgbox::kCancel};
   RunUpdateMacro(Services(), nullptr);
-  EXPECT_EQ(app::Settings().responseCode, app::kRequestCancelled);
+  EXPECT_EQ(settings::Settings().responseCode, settings::kRequestCancelled);
   EXPECT_EQ(Macros().count(2), 1u);
 }
 

@@ -16,7 +16,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "app/settings.h"
 #include "kwimp_version.h"
 #include "mainwin/macro_tree_view.h"
 #include "platform/fake/memory_clipboard.h"
@@ -25,6 +24,7 @@
 #include "platform/fake/scripted_message_box.h"
 #include "platform/fake/scripted_window_system.h"
 #include "platform/profile.h"
+#include "settings/process_settings.h"
 #include "store/errors.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,7 +77,7 @@ class Palette : public ::testing::Test {
     windows.Add(ide, "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW");
     windows.foreground = ideInFront ? ide : windows.Add(window_system::kNoWindow, "XTerm", "A terminal");
     seams.updateMacro = [this](QWidget*) {
-      requests.push_back(app::Settings().requestCode);
+      requests.push_back(settings::Settings().requestCode);
       formNames.push_back(store.Macro().name);
       if (form) form();
     };
@@ -424,7 +424,7 @@ TEST_F(Palette, DoubleClickChangesAMacroButNotABranch) {
   ASSERT_TRUE(loop);
   QTest::mouseDClick(main->Tree()->viewport(), Qt::LeftButton, {},
                      main->Tree()->visualRect(main->Tree()->Model().IndexOfRow(*loop)).center());
-  EXPECT_EQ(requests, std::vector<int>{app::kChangeRecord});
+  EXPECT_EQ(requests, std::vector<int>{settings::kChangeRecord});
 }
 
 TEST_F(Palette, TogglesChangeTheirFaceAndTheQuietOneIsStored) {

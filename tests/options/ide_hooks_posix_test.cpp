@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/profile_writes.h"
 #include "options/ide_hooks.h"
 #include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
+#include "settings/profile_writes.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,7 +53,7 @@ TEST(HookFiles, TheBoxShowsWhatTheFileHoldsAfterTheClick) {
     if (!c.folderWritable) kwimp::testing::MakeUnwritableFolder(bin);
     const int result = kwimp::testing::AsUser([&] {
       fake::ScriptedMessageBox box;
-      app::SetProfileMessageBox(&box);
+      settings::SetProfileMessageBox(&box);
       const HookState state = ToggleHook(ini, kEntry);
       const bool named = box.shown.size() == 1 && box.shown[0].text.find(ini) != std::string::npos;
       return (state.hooked ? 1 : 0) | (state.written ? 2 : 0) | (named ? 4 : 0);

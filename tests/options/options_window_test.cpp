@@ -68,7 +68,7 @@ class Options : public ::testing::Test {
             [this](int request, store::KindRecord& kind) {
               calls.push_back({request, kind.desc});
               if (onForm) onForm(request, kind);
-              return app::kRequestCompleted;
+              return settings::kRequestCompleted;
             },
             reduced,
             dir.File(program)};
@@ -103,7 +103,7 @@ class Options : public ::testing::Test {
   store::Store store{dir.path()};
   fake::ScriptedMessageBox box;
   store::Session session{store, box, [](int) {}};
-  app::ProcessSettings settings;
+  settings::ProcessSettings settings;
   bool ideRuns = false;
   int resets = 0;
   std::vector<FormCall> calls;
@@ -201,7 +201,7 @@ TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
 
   // Insert starts from a blank kind; the new kind's row is selected afterwards.
   onForm = [this](int request, store::KindRecord& kind) {
-    if (request != app::kInsertRecord) return;
+    if (request != settings::kInsertRecord) return;
     kind.id = 9;
     kind.extension = "TPL";
     kind.desc = "Template";
@@ -209,7 +209,7 @@ TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
   };
   k->InsertButton()->click();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].request, app::kInsertRecord);
+  EXPECT_EQ(calls[0].request, settings::kInsertRecord);
   EXPECT_EQ(calls[0].desc, "");
   EXPECT_EQ(Rows(k->List()), (QStringList{"Clarion Source", "Include", "Template", "Text"}));
   EXPECT_EQ(Selected(k->List()), "Template");
@@ -223,7 +223,7 @@ TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
   Choose(k->List(), "Clarion Source");
   k->ChangeButton()->click();
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1].request, app::kChangeRecord);
+  EXPECT_EQ(calls[1].request, settings::kChangeRecord);
   EXPECT_EQ(calls[1].desc, "Clarion Source");
   EXPECT_EQ(Selected(k->List()), "");
   EXPECT_FALSE(k->ChangeButton()->isEnabled());
@@ -233,7 +233,7 @@ TEST_F(Options, InsertChangeAndDeleteGoThroughTheKindForm) {
   Choose(k->List(), "Include");
   k->DeleteButton()->click();
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[2].request, app::kDeleteRecord);
+  EXPECT_EQ(calls[2].request, settings::kDeleteRecord);
   EXPECT_EQ(calls[2].desc, "Include");
   EXPECT_EQ(Selected(k->List()), "Include");
   EXPECT_TRUE(k->DeleteButton()->isEnabled());
@@ -312,7 +312,7 @@ TEST_F(Options, CloseAndExitShowTheHiddenWindowAgainAndGiveBackTheKindFile) {
   EXPECT_TRUE(hiddenWhileOpen);
   EXPECT_TRUE(palette.isVisible());
   EXPECT_EQ(session.files.UseCount(File::Kind), 0);
-  EXPECT_EQ(settings.responseCode, app::kRequestCancelled);
+  EXPECT_EQ(settings.responseCode, settings::kRequestCancelled);
   EXPECT_TRUE(RunAndPress(Services(), "Exit"));
 }
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/profile_writes.h"
 #include "platform/fake/scripted_message_box.h"
 #include "platform/profile.h"
+#include "settings/profile_writes.h"
 #include "store/errors.h"
 #include "tests/support/pass_ticker.h"
 #include "tests/support/temp_dir.h"
@@ -80,9 +80,9 @@ TEST_F(ZeroOutKindPosTest, AReadOnlySettingsFileIsNamedOnceAndTheKindsAreResetAl
   AddKinds(3);
   std::filesystem::permissions(dir.File("kwimp.ini"), std::filesystem::perms(0444));
   fake::ScriptedMessageBox told;
-  app::SetProfileMessageBox(&told);
+  settings::SetProfileMessageBox(&told);
   ZeroOutKindPos(session, ticker.Runner());
-  app::SetProfileMessageBox(nullptr);
+  settings::SetProfileMessageBox(nullptr);
   ASSERT_EQ(told.shown.size(), 1u);
   EXPECT_NE(told.shown[0].text.find("the stored position of the palette in " + dir.File("kwimp.ini")),
             std::string::npos) << told.shown[0].text;

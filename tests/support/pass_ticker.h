@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record_pass.h"
+#include "store/record_pass.h"
 
 namespace kwimp::testing {
 
@@ -16,8 +16,8 @@ struct PassTicker {
   std::vector<std::string> shown;  // the text line of every pass run
   int ticks = 0;
 
-  app::PassRunner Runner() {
-    return [this](app::PassDriver& driver, const std::string& textLine) {
+  store::PassRunner Runner() {
+    return [this](store::PassDriver& driver, const std::string& textLine) {
       shown.push_back(textLine);
       if (!driver.Opened()) return 1;
       for (int tick = 0; !driver.Ended(); ++tick) {

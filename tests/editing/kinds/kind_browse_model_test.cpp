@@ -15,10 +15,10 @@ class KindBrowseTest : public KindsTest {
  protected:
   // The form as a script: it notes each request and does what `act` says to the Kind buffer.
   std::vector<int> requests;
-  std::function<int(store::KindRecord&)> act = [](store::KindRecord&) { return app::kRequestCancelled; };
+  std::function<int(store::KindRecord&)> act = [](store::KindRecord&) { return settings::kRequestCancelled; };
   KindBrowseModel browse{session, [this](FormRequest<store::KindRecord> r) {
                            requests.push_back(r.request);
-                           FormResponse<store::KindRecord> answer{app::kRequestCancelled, r.record};
+                           FormResponse<store::KindRecord> answer{settings::kRequestCancelled, r.record};
                            answer.response = act(answer.record);
                            return answer;
                          }};
@@ -56,10 +56,10 @@ TEST_F(KindBrowseTest, AChangedDescriptionMatchesNoRowAfterTheRefill) {
     store.Kind().disabled = 1;
     EXPECT_EQ(store.PutRecord(File::Kind), store::kNoError);
     k = store.Kind();
-    return app::kRequestCompleted;
+    return settings::kRequestCompleted;
   };
   ASSERT_TRUE(browse.Change());
-  EXPECT_THAT(requests, ElementsAre(app::kChangeRecord));
+  EXPECT_THAT(requests, ElementsAre(settings::kChangeRecord));
   EXPECT_THAT(Shown(), ElementsAre("Clarion Source|CLW", "Include File|INC", "Wizards|TPW|off"));
   EXPECT_EQ(browse.Selected(), 3);  // one past the last row
   EXPECT_FALSE(browse.HasChosenRow());
@@ -75,12 +75,12 @@ TEST_F(KindBrowseTest, InsertHandsTheFormABlankKindAndSelectsTheNewOne) {
     store.Kind() = {7, "EQU", "Equates"};
     EXPECT_EQ(store.AddRecord(File::Kind), store::kNoError);
     k = store.Kind();
-    return app::kRequestCompleted;
+    return settings::kRequestCompleted;
   };
   ASSERT_TRUE(browse.Insert());
-  EXPECT_THAT(requests, ElementsAre(app::kInsertRecord));
+  EXPECT_THAT(requests, ElementsAre(settings::kInsertRecord));
   EXPECT_EQ(browse.Rows()[browse.Selected()].desc, "Equates");
-  EXPECT_EQ(app::Settings().responseCode, app::kRequestCompleted);
+  EXPECT_EQ(settings::Settings().responseCode, settings::kRequestCompleted);
 }
 
 TEST_F(KindBrowseTest, DeleteAsksTheFormForTheChosenRowAndKeepsItsDescriptionToLocate) {
@@ -88,9 +88,9 @@ TEST_F(KindBrowseTest, DeleteAsksTheFormForTheChosenRowAndKeepsItsDescriptionToL
   ASSERT_TRUE(browse.Fill());
   ASSERT_TRUE(browse.Choose(1));
   ASSERT_TRUE(browse.Delete());  // the script cancels: the row stays and is found again
-  EXPECT_THAT(requests, ElementsAre(app::kDeleteRecord));
+  EXPECT_THAT(requests, ElementsAre(settings::kDeleteRecord));
   EXPECT_EQ(browse.Selected(), 1);
-  EXPECT_EQ(app::Settings().responseCode, app::kRequestCancelled);
+  EXPECT_EQ(settings::Settings().responseCode, settings::kRequestCancelled);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "editing/kinds/kind_form_model.h"
-#include "platform/fake/memory_clipboard.h"
 #include "kinds_fixture.h"
+#include "platform/fake/memory_clipboard.h"
 
 namespace kwimp::editing::testing {
 
@@ -18,7 +18,7 @@ class KindFormTest : public KindsTest {
   // An insert form opened on a cleared Kind buffer, as the browse and Options open it.
   std::unique_ptr<KindFormModel> Insert() {
     store.ClearRecord(File::Kind);
-    auto form = Form(app::kInsertRecord);
+    auto form = Form(settings::kInsertRecord);
     EXPECT_EQ(form->Open(), KindFormStep::kShowWindow);
     return form;
   }

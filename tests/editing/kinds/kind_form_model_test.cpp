@@ -6,9 +6,9 @@
 
 #include <limits>
 
-#include "app/settings.h"
 #include "editing/kinds/kind_placeholder.h"
 #include "kinds_fixture.h"
+#include "settings/process_settings.h"
 #include "tests/editing/kinds/kind_form_fixture.h"
 
 namespace kwimp::editing::testing {
@@ -41,7 +41,7 @@ TEST_F(KindFormTest, AnInsertStoresAPlaceholderAtOnceThatOkReplacesWithTheUsersV
   store.Kind().extension = "Prj";
   store.Kind().desc = "Project";
   EXPECT_EQ(form->Ok(), KindFormOk::kClose);
-  EXPECT_EQ(form->Close(), app::kRequestCompleted);
+  EXPECT_EQ(form->Close(), settings::kRequestCompleted);
   EXPECT_EQ(Kinds().back(), "7:Prj:Project");
   EXPECT_THAT(LinksNow(), ElementsAre("1:2", "2:7", "3:2", "3:4"));
   EXPECT_THAT(box.shown, IsEmpty());
@@ -57,7 +57,7 @@ TEST_F(KindFormTest, AGivenUpInsertLeavesNeitherKindNorLinksAndTheNextReusesTheI
     ASSERT_TRUE(form->FillMacros());
     form->SetMark(2, true);  // "Other"
     store.Kind().desc = "Typed but cancelled";
-    EXPECT_EQ(form->Close(), app::kRequestCancelled);
+    EXPECT_EQ(form->Close(), settings::kRequestCancelled);
   }
   EXPECT_EQ(Kinds(), before);
   EXPECT_THAT(LinksNow(), ElementsAre("1:2", "3:2", "3:4"));
@@ -121,12 +121,12 @@ TEST_F(NumberingFailsTest, RetryStartsThreeMoreAttemptsAndCancelClosesWithNothin
   const auto before = Kinds();
   box.answers = {msgbox::kRetry, msgbox::kCancel};
   store.ClearRecord(File::Kind);
-  auto form = Form(app::kInsertRecord);
+  auto form = Form(settings::kInsertRecord);
   EXPECT_EQ(form->Open(), KindFormStep::kClosed);
   ASSERT_EQ(box.shown.size(), 2u);
   EXPECT_EQ(box.shown[0].caption, "Auto Increment Error");
   EXPECT_EQ(box.shown[0].text, "Attempts to automatically number this record have failed.  Error: Creates Duplicate Key (40).");
-  EXPECT_EQ(form->Close(), app::kRequestCancelled);
+  EXPECT_EQ(form->Close(), settings::kRequestCancelled);
   EXPECT_EQ(Kinds(), before);
 }
 
@@ -150,7 +150,7 @@ TEST_P(DuplicateTest, OkNamesTheKeyStaysOpenAndSavesOnceRenamed) {
   store.Kind().extension = "NEW";
   store.Kind().desc = "Brand New";
   EXPECT_EQ(form->Ok(), KindFormOk::kClose);
-  EXPECT_EQ(form->Close(), app::kRequestCompleted);
+  EXPECT_EQ(form->Close(), settings::kRequestCompleted);
   EXPECT_EQ(Kinds().back(), "7:NEW:Brand New");
 }
 
@@ -175,7 +175,7 @@ TEST_P(DeleteTest, AsksFirstAndTakesTheKindWithAllItsLinks) {
   const DeleteCase& c = GetParam();
   ReadKind(2);
   box.answers = {c.answer};
-  auto form = Form(app::kDeleteRecord);
+  auto form = Form(settings::kDeleteRecord);
   EXPECT_EQ(form->Open(), KindFormStep::kClosed);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].caption, "Confirm Delete");
@@ -186,20 +186,20 @@ TEST_P(DeleteTest, AsksFirstAndTakesTheKindWithAllItsLinks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DeleteTest,
-    ::testing::Values(DeleteCase{msgbox::kOk, app::kRequestCompleted,
+    ::testing::Values(DeleteCase{msgbox::kOk, settings::kRequestCompleted,
                                  {"4:INC:Include File", "6:TPW:Template Wizard"}, {"3:4"}},
-                      DeleteCase{msgbox::kCancel, app::kRequestCancelled,
+                      DeleteCase{msgbox::kCancel, settings::kRequestCancelled,
                                  {"2:CLW:Clarion Source", "4:INC:Include File", "6:TPW:Template Wizard"},
                                  {"1:2", "3:2", "3:4"}}));
 
 TEST_F(KindFormTest, AChangeWithoutEditsWritesNothingAndAnEditIsSaved) {
   ReadKind(4);
-  auto form = Form(app::kChangeRecord);
+  auto form = Form(settings::kChangeRecord);
   EXPECT_EQ(form->Open(), KindFormStep::kShowWindow);
   EXPECT_EQ(form->Title(), "Record Will Be Changed  (Include File)");
   store.Kind().disabled = 1;
   EXPECT_EQ(form->Ok(), KindFormOk::kClose);
-  EXPECT_EQ(form->Close(), app::kRequestCompleted);
+  EXPECT_EQ(form->Close(), settings::kRequestCompleted);
   session.files.Take(File::Kind);
   store.Kind().id = 4;
   ASSERT_EQ(store.GetByKey(Key::KndIdKey), store::kNoError);
@@ -220,7 +220,7 @@ TEST_F(KindFormTest, TheMacroListMarksTheKindsLinksAndLocatesTheMacroLastWorkedW
                         Case{6, "", kNoRow, ""}}) {
     ReadKind(c.kind);
     store.Macro().name = c.lastMacro;
-    auto form = Form(app::kChangeRecord);
+    auto form = Form(settings::kChangeRecord);
     ASSERT_EQ(form->Open(), KindFormStep::kShowWindow);
     ASSERT_TRUE(form->FillMacros());
     std::vector<bool> marks;
@@ -233,7 +233,7 @@ TEST_F(KindFormTest, TheMacroListMarksTheKindsLinksAndLocatesTheMacroLastWorkedW
 
 TEST_F(KindFormTest, AMarkIsWrittenAtOnceAndAFailedUnmarkShowsTheTwoBoxes) {
   ReadKind(4);
-  auto form = Form(app::kChangeRecord);
+  auto form = Form(settings::kChangeRecord);
   ASSERT_EQ(form->Open(), KindFormStep::kShowWindow);
   ASSERT_TRUE(form->FillMacros());
   form->SetMark(1, true);  // Code/LOOP
@@ -250,7 +250,7 @@ TEST_F(KindFormTest, AMarkIsWrittenAtOnceAndAFailedUnmarkShowsTheTwoBoxes) {
   EXPECT_EQ(box.shown[1].icon, msgbox::Icon::kNone);
   EXPECT_EQ(box.shown[1].text, "Kind id:4  Macro Id:2");
   // Cancel keeps the links of a change.
-  EXPECT_EQ(form->Close(), app::kRequestCancelled);
+  EXPECT_EQ(form->Close(), settings::kRequestCancelled);
   EXPECT_THAT(LinksNow(), ElementsAre("1:2", "1:4", "3:2"));
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings.h"
+#include "settings/process_settings.h"
 #include "tests/editing/kinds/kind_form_fixture.h"
 #include "tests/support/child_process.h"
 
@@ -43,7 +43,7 @@ TEST_F(KindFormTest, AChangeByAnotherProcessIsShownAndTheSecondOkSaves) {
   });
   ASSERT_TRUE(other->Started());
   ReadKind(4);
-  auto form = Form(app::kChangeRecord);
+  auto form = Form(settings::kChangeRecord);
   ASSERT_EQ(form->Open(), KindFormStep::kShowWindow);
   LetItAct(*other);
 
@@ -69,7 +69,7 @@ TEST_F(KindFormTest, ATickForAKindDeletedElsewhereLinksNothing) {
   const auto other = ActOnKind4Elsewhere(dir, [](store::Store& s) { return s.DeleteRecord(File::Kind); });
   ASSERT_TRUE(other->Started());
   ReadKind(4);
-  auto form = Form(app::kChangeRecord);
+  auto form = Form(settings::kChangeRecord);
   ASSERT_EQ(form->Open(), KindFormStep::kShowWindow);
   ASSERT_TRUE(form->FillMacros());
   LetItAct(*other);

@@ -83,14 +83,14 @@ TEST_F(KindsWindowTest, InsertThenCancelLeavesNeitherKindNorLinks) {
   const auto before = Kinds();
   store.ClearRecord(File::Kind);
   {
-    UpdateKind form(services, app::kInsertRecord);
+    UpdateKind form(services, settings::kInsertRecord);
     ASSERT_TRUE(form.Start());
     form.show();
     QTest::keyClicks(form.Description(), "Never mind");
     form.Macros()->topLevelItem(2)->setCheckState(0, Qt::Checked);
     EXPECT_THAT(LinksNow(), ElementsAre("1:2", "3:2", "3:4", "3:7"));
     form.CancelButton()->click();
-    EXPECT_EQ(form.Finish(), app::kRequestCancelled);
+    EXPECT_EQ(form.Finish(), settings::kRequestCancelled);
   }
   EXPECT_EQ(Kinds(), before);
   EXPECT_THAT(LinksNow(), ElementsAre("1:2", "3:2", "3:4"));
@@ -98,7 +98,7 @@ TEST_F(KindsWindowTest, InsertThenCancelLeavesNeitherKindNorLinks) {
 
 TEST_F(KindsWindowTest, ADuplicateExtensionNamesItsKeyAndTheFormStaysOpen) {
   store.ClearRecord(File::Kind);
-  UpdateKind form(services, app::kInsertRecord);
+  UpdateKind form(services, settings::kInsertRecord);
   ASSERT_TRUE(form.Start());
   form.show();
   QTest::keyClicks(form.Extension(), "inc");
@@ -111,7 +111,7 @@ TEST_F(KindsWindowTest, ADuplicateExtensionNamesItsKeyAndTheFormStaysOpen) {
   QTest::keyClicks(form.Extension(), "ANO");
   form.OkButton()->click();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(form.Finish(), app::kRequestCompleted);
+  EXPECT_EQ(form.Finish(), settings::kRequestCompleted);
   EXPECT_EQ(Kinds().back(), "7:ANO:Another");
 }
 
@@ -200,7 +200,7 @@ TEST_F(KindsWindowTest, BothWindowsReopenWhereTheyWereLeft) {
 
   ReadKind(4);
   {
-    UpdateKind form(services, app::kChangeRecord);
+    UpdateKind form(services, settings::kChangeRecord);
     ASSERT_TRUE(form.Start());
     form.show();
     form.move(where);
@@ -208,7 +208,7 @@ TEST_F(KindsWindowTest, BothWindowsReopenWhereTheyWereLeft) {
     form.Finish();
   }
   EXPECT_NE(profile::Read("UpdateKind", "XPosit", "", profile::kSettingsFile), "");
-  UpdateKind form(services, app::kChangeRecord);
+  UpdateKind form(services, settings::kChangeRecord);
   ASSERT_TRUE(form.Start());
   form.show();
   EXPECT_NEAR(form.pos().x(), where.x(), 8);

@@ -6,13 +6,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
-#include "app/ui_font.h"
+#include "ui/ui_font.h"
 
 namespace kwimp::testing {
 namespace {
 
 TEST(UiFont, TheWindowsAreDrawnInASansFamilyThatExists) {
-  app::UseSansFamilyWhereTheSystemFontIsMissing();  // as the program does at its start
+  ui::UseSansFamilyWhereTheSystemFontIsMissing();  // as the program does at its start
   const QString shown = QFontInfo(QApplication::font()).family();
   const QStringList sans{"Segoe UI",        "Tahoma",      "Microsoft Sans Serif", "Arial",     "Liberation Sans",
                          "DejaVu Sans",     "Nimbus Sans", "Noto Sans",            "Verdana",   "FreeSans"};
@@ -39,7 +39,7 @@ TEST(UiFont, OnlyAFallbackOnAnotherFamilyIsReplaced) {
                         {"MS Shell Dlg", "C059", {"C059", "tahoma"}, "Tahoma"},
                         {"MS Shell Dlg", "C059", {"C059", "P052"}, ""}};
   for (const Case& c : cases)
-    EXPECT_EQ(app::SansFamilyFor(c.requested, c.shown, c.available).toStdString(), c.replacement)
+    EXPECT_EQ(ui::SansFamilyFor(c.requested, c.shown, c.available).toStdString(), c.replacement)
         << c.requested << " shown as " << c.shown;
 }
 
