@@ -100,7 +100,9 @@ int SendRequest(const std::string& verb, const std::string& title) {
     return 3;
   }
   DWORD_PTR answer = 0;
-  const bool sent = SendMessageTimeoutW(frame, RegisterWindowMessageW(name), 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) != 0;
+  // Waits for the answer rather than giving up on an editor that seems hung: on a loaded machine
+  // a dump request was refused while the editor was still answering its keys.
+  const bool sent = SendMessageTimeoutW(frame, RegisterWindowMessageW(name), 0, 0, SMTO_NORMAL, 30000, &answer) != 0;
   return sent && answer == 1 ? 0 : 1;
 }
 
