@@ -47,13 +47,21 @@ bool IsLetter(char32_t c) {
   return c != kReplacement;
 }
 
-bool IsWordCharacter(char32_t c) { return IsLetter(c) || IsDigit(c); }
-bool IsCapital(char32_t c) { return FoldForSearch(c) != c; }
+// What decides whether a word begins at a character.
+struct CharClass {
+  bool wordCharacter = false;
+  bool digit = false;
+  bool capital = false;
+};
 
-bool BeginsWord(char32_t previous, char32_t c) {
-  if (!IsWordCharacter(previous) || !IsWordCharacter(c)) return true;
-  if (IsDigit(previous) != IsDigit(c)) return true;
-  return !IsCapital(previous) && IsCapital(c);
+CharClass Classify(char32_t c, char32_t foldedC) {
+  return {IsLetter(c) || IsDigit(c), IsDigit(c), foldedC != c};
+}
+
+bool BeginsWord(const CharClass& previous, const CharClass& c) {
+  if (!previous.wordCharacter || !c.wordCharacter) return true;
+  if (previous.digit != c.digit) return true;
+  return !previous.capital && c.capital;
 }
 
 }  // namespace
@@ -75,12 +83,17 @@ std::string FoldForSearch(std::string_view s) {
 }
 
 void AppendSearchText(std::string_view s, bool isPath, std::string& folded, std::vector<std::uint8_t>& marks) {
-  char32_t previous = U' ';
+  folded.reserve(folded.size() + s.size());
+  marks.reserve(marks.size() + s.size());
+  CharClass previous;
   bool segmentPending = isPath;  // the first non-blank character of a segment is still to come
   bool first = true;
   for (std::size_t i = 0; i < s.size();) {
-    const char32_t c = text::NextCodePoint(s, i).value_or(kReplacement);
-    std::uint8_t mark = (first || BeginsWord(previous, c)) ? kWordStart : 0;
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const char32_t c = lead < 0x80 ? s[i++] : text::NextCodePoint(s, i).value_or(kReplacement);
+    const char32_t f = FoldForSearch(c);
+    const CharClass cls = Classify(c, f);
+    std::uint8_t mark = (first || BeginsWord(previous, cls)) ? kWordStart : 0;
     if (isPath && c == U'/') {
       mark |= kWordStart | kSegmentStart;
       segmentPending = true;
@@ -88,10 +101,15 @@ void AppendSearchText(std::string_view s, bool isPath, std::string& folded, std:
       mark |= kWordStart | kSegmentStart;
       segmentPending = false;
     }
-    text::AppendUtf8(folded, FoldForSearch(c));
-    marks.push_back(mark);
-    marks.resize(folded.size(), 0);  // the marks sit on a character's first byte only
-    previous = c;
+    if (f < 0x80) {
+      folded += static_cast<char>(f);
+      marks.push_back(mark);
+    } else {
+      text::AppendUtf8(folded, f);
+      marks.push_back(mark);
+      marks.resize(folded.size(), 0);  // the marks sit on a character's first byte only
+    }
+    previous = cls;
     first = false;
   }
 }
