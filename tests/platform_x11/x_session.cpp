@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -221,6 +222,12 @@ bool XProbe::CapsLockOn() {
 
 void XProbe::SetCapsLock(bool on) {
   XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+  XSync(display_, False);
+}
+
+void XProbe::SetNumLock(bool on) {
+  const unsigned mask = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  XkbLockModifiers(display_, XkbUseCoreKbd, mask, on ? mask : 0);
   XSync(display_, False);
 }
 

@@ -76,6 +76,7 @@ class XProbe {
   std::vector<unsigned long> KeyboardMapping();
   bool CapsLockOn();
   void SetCapsLock(bool on);
+  void SetNumLock(bool on);
   // Presses or releases a key by keysym name, as a user holding it would.
   void SetKeyDown(const std::string& keysymName, bool down);
   // An unmapped top-level window of this connection, naming this process in _NET_WM_PID or not
