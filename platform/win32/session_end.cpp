@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/win32/window_class.h"
+
 namespace kwimp::win32 {
 namespace {
 
@@ -18,15 +20,6 @@ constexpr std::chrono::seconds kCloseWait{10};
 
 class Watch;
 LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-bool RegisterWindowClass() {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = SessionWindowProc;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = kClassName;
-  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
 
 class Watch final : public SessionEndWatch {
  public:
@@ -64,7 +57,7 @@ class Watch final : public SessionEndWatch {
  private:
   void Serve(std::promise<HWND>& made) {
     // A top-level window, not a message-only one: only those are asked about the session.
-    const HWND window = RegisterWindowClass()
+    const HWND window = RegisterWindowClass(kClassName, SessionWindowProc)
                             ? CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                                               nullptr, GetModuleHandleW(nullptr), nullptr)
                             : nullptr;

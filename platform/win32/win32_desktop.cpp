@@ -1,9 +1,10 @@
-// The Windows desktop: Win32 windows, SendInput keys, PlaySound sounds, the session's end from
-// WM_ENDSESSION.
+// The Windows desktop: Win32 windows, SendInput keys, RegisterHotKey hotkeys, PlaySound sounds,
+// the session's end from WM_ENDSESSION.
 #include <windows.h>
 
 #include "platform/desktop.h"
 #include "platform/win32/session_end.h"
+#include "platform/win32/win32_hotkey.h"
 #include "platform/win32/win32_keyboard.h"
 #include "platform/win32/win32_sound.h"
 #include "platform/win32/win32_window_system.h"
@@ -34,6 +35,7 @@ class Win32Desktop final : public Desktop {
   window_system::WindowSystem& Windows() override { return windows_; }
   keyboard::Keyboard& Keys() override { return OpenKeys(); }
   sound::Sound& Sounds() override { return sound_; }
+  hotkey::HotkeyService& Hotkeys() override { return hotkeys_; }
 
   std::string WindowSystemFault() override { return WindowStationFault(); }
   std::string KeyboardFault() override {
@@ -54,6 +56,7 @@ class Win32Desktop final : public Desktop {
 
   win32::Win32WindowSystem windows_;
   win32::Win32Sound sound_;
+  win32::Win32Hotkeys hotkeys_;
   std::unique_ptr<win32::Win32Keyboard> keys_;  // uses windows_
   std::unique_ptr<win32::SessionEndWatch> watch_;  // stopped first, before the services it may reach
 };

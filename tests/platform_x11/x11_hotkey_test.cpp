@@ -49,18 +49,11 @@ class OtherClient {
   DisplayPtr display_;
 };
 
-class X11Hotkey : public ::testing::Test {
+class X11Hotkey : public testing::XSessionSuite {
  protected:
-  static void SetUpTestSuite() {
-    if (testing::XSession::MissingPrograms().empty()) session = new testing::XSession();
-  }
-  static void TearDownTestSuite() {
-    delete session;
-    session = nullptr;
-  }
   void SetUp() override {
-    if (!session) GTEST_SKIP() << "needs " << testing::XSession::MissingPrograms() << " (not installed)";
-    ASSERT_TRUE(session->Started()) << session->Error();
+    XSessionSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     probe = std::make_unique<testing::XProbe>(session->Display());
     other = std::make_unique<OtherClient>(session->Display());
     ASSERT_TRUE(probe->Connected() && other->Connected());
@@ -92,14 +85,11 @@ class X11Hotkey : public ::testing::Test {
     return hotkeys->Register(combination, [this] { ++presses; });
   }
 
-  static testing::XSession* session;
   std::unique_ptr<testing::XProbe> probe;
   std::unique_ptr<OtherClient> other;
   std::unique_ptr<X11Hotkeys> hotkeys = std::make_unique<X11Hotkeys>(session ? session->Display() : "");
   std::atomic<int> presses{0};
 };
-
-testing::XSession* X11Hotkey::session = nullptr;
 
 TEST_F(X11Hotkey, EachPressCallsBackOnceWhateverLockIsOn) {
   const auto result = Register(kCtrlAltK);

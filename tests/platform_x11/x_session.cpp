@@ -137,6 +137,20 @@ XSession::~XSession() {
     setenv("DISPLAY", previousDisplay_.c_str(), 1);
 }
 
+void XSessionSuite::SetUpTestSuite() {
+  if (XSession::MissingPrograms().empty()) session = new XSession();
+}
+
+void XSessionSuite::TearDownTestSuite() {
+  delete session;
+  session = nullptr;
+}
+
+void XSessionSuite::SetUp() {
+  if (!session) GTEST_SKIP() << "needs " << XSession::MissingPrograms() << " (not installed)";
+  ASSERT_TRUE(session->Started()) << session->Error();
+}
+
 XProbe::XProbe(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
 
 XProbe::~XProbe() {

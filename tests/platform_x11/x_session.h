@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/eventually.h"
 
 struct _XDisplay;
@@ -53,6 +55,18 @@ class XSession {
   std::string display_;
   std::string previousDisplay_;
   std::string error_;
+};
+
+// A test suite on one private X desktop, started before its first test and stopped after its
+// last. Each test is skipped where Xvfb or openbox is missing; a SetUp of its own calls this one
+// first and returns when IsSkipped() || HasFatalFailure().
+class XSessionSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+
+  static inline XSession* session = nullptr;
 };
 
 // Looks at and touches the server's state the way a user or another program would.
