@@ -34,9 +34,11 @@ std::size_t CharLength(unsigned char lead) {
 MacroSearch::MacroSearch(std::span<const SearchableMacro> macros) {
   std::vector<std::size_t> order(macros.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+  const auto inTreeOrder = [&](std::size_t a, std::size_t b) {
     return text::ComparePadded(macros[a].name, macros[b].name) < 0;
-  });
+  };
+  // The palette hands over its rows in the tree's order already.
+  if (!std::is_sorted(order.begin(), order.end(), inTreeOrder)) std::stable_sort(order.begin(), order.end(), inTreeOrder);
   entries_.reserve(macros.size());
   for (const std::size_t i : order) {
     Entry e;

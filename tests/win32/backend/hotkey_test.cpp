@@ -90,6 +90,7 @@ TEST_F(Win32Hotkey, HoldingTheKeysDownDoesNotRepeatThePress) {
     Sleep(100);
     Send({{'K', false}});
   }
+  Sleep(100);
   Send({{'K', true}});
   Sleep(200);
   Send({{'K', false}, {'K', true}, {VK_MENU, true}, {VK_CONTROL, true}});
