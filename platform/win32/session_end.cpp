@@ -21,6 +21,8 @@ constexpr std::chrono::seconds kCloseWait{10};
 class Watch;
 LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+bool RegisterWindowClass() { return RegisterOwnWindowClass(kClassName, SessionWindowProc); }
+
 class Watch final : public SessionEndWatch {
  public:
   explicit Watch(std::function<void()> onEnd) : onEnd_(std::move(onEnd)) {}
@@ -57,7 +59,7 @@ class Watch final : public SessionEndWatch {
  private:
   void Serve(std::promise<HWND>& made) {
     // A top-level window, not a message-only one: only those are asked about the session.
-    const HWND window = RegisterWindowClass(kClassName, SessionWindowProc)
+    const HWND window = RegisterWindowClass()
                             ? CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                                               nullptr, GetModuleHandleW(nullptr), nullptr)
                             : nullptr;

@@ -1,5 +1,5 @@
-// The Windows desktop: Win32 windows, SendInput keys, RegisterHotKey hotkeys, PlaySound sounds,
-// the session's end from WM_ENDSESSION.
+// The Windows desktop: Win32 windows, SendInput keys, PlaySound sounds, the session's end from
+// WM_ENDSESSION.
 #include <windows.h>
 
 #include "platform/desktop.h"

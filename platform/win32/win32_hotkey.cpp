@@ -136,7 +136,7 @@ struct Win32Hotkeys::Impl {
   }
 
   void Serve(std::promise<HWND>& made) {
-    const HWND w = RegisterWindowClass(kClassName, HotkeyWindowProc)
+    const HWND w = RegisterOwnWindowClass(kClassName, HotkeyWindowProc)
                        ? CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                          GetModuleHandleW(nullptr), nullptr)
                        : nullptr;

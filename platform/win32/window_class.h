@@ -5,7 +5,7 @@
 
 namespace kwimp::win32 {
 
-inline bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
+inline bool RegisterOwnWindowClass(const wchar_t* name, WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = procedure;
