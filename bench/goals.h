@@ -8,6 +8,7 @@ inline constexpr double kNameExpandVsCopy = 10.0;     // a name with one {ME}: a
 inline constexpr double kPlaybackStepMicros = 50.0;   // a 2,000-character, 60-line text: under this
 inline constexpr double kTreeRebuild100kMillis = 250.0;
 inline constexpr double kTreeRebuild10kMillis = 30.0;
+inline constexpr double kSearch10kMillis = 5.0;        // the palette's search over 10,000 macros, per keystroke
 inline constexpr double kTypingVsXdotool = 5.0;       // the keyboard at least x xdotool's rate, nothing lost
 inline constexpr double kTypingVsBurst = 0.8;         // the keyboard at least x a raw XTest burst, nothing lost
 inline constexpr double kIdleCpuPercent = 0.5;        // of one core

@@ -1,12 +1,13 @@
 #pragma once
-// The one entry to the desktop the program runs on: its window system, keyboard, sound and the
-// session's end. Each backend (x11/, win32/) implements OpenDesktop once; platform/CMakeLists.txt
-// chooses which is built. The clipboard is Qt's on every desktop (platform/qt), and the local
+// The one entry to the desktop the program runs on: its window system, keyboard, global hotkey,
+// sound and the session's end. Each backend (x11/, win32/) implements OpenDesktop once;
+// platform/CMakeLists.txt chooses which is built. The clipboard is Qt's on every desktop (platform/qt), and the local
 // conversations, memory and directory locks are plain functions linked from the same choice.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/hotkey.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "platform/window_system.h"
@@ -27,6 +28,8 @@ class Desktop {
   virtual window_system::WindowSystem& Windows() = 0;
   virtual keyboard::Keyboard& Keys() = 0;
   virtual sound::Sound& Sounds() = 0;
+  // Connects on its first Register.
+  virtual hotkey::HotkeyService& Hotkeys() = 0;
 
   // Empty when the window system answers; else why not, a short text for a message.
   virtual std::string WindowSystemFault() = 0;

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/win32/window_class.h"
+
 namespace kwimp::win32 {
 namespace {
 
@@ -21,14 +23,7 @@ constexpr std::chrono::seconds kCloseWait{10};
 class Watch;
 LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-bool RegisterWindowClass() {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = SessionWindowProc;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = kClassName;
-  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
+bool RegisterWindowClass() { return RegisterOwnWindowClass(kClassName, SessionWindowProc); }
 
 class Watch final : public SessionEndWatch {
  public:

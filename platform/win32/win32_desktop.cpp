@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "platform/win32/running_mark.h"
 #include "platform/win32/session_end.h"
+#include "platform/win32/win32_hotkey.h"
 #include "platform/win32/win32_keyboard.h"
 #include "platform/win32/win32_sound.h"
 #include "platform/win32/win32_window_system.h"
@@ -35,6 +36,7 @@ class Win32Desktop final : public Desktop {
   window_system::WindowSystem& Windows() override { return windows_; }
   keyboard::Keyboard& Keys() override { return OpenKeys(); }
   sound::Sound& Sounds() override { return sound_; }
+  hotkey::HotkeyService& Hotkeys() override { return hotkeys_; }
 
   std::string WindowSystemFault() override { return WindowStationFault(); }
   std::string KeyboardFault() override {
@@ -57,6 +59,7 @@ class Win32Desktop final : public Desktop {
   std::unique_ptr<win32::RunningMark> mark_ = win32::MarkRunning();
   win32::Win32WindowSystem windows_;
   win32::Win32Sound sound_;
+  win32::Win32Hotkeys hotkeys_;
   std::unique_ptr<win32::Win32Keyboard> keys_;  // uses windows_
   std::unique_ptr<win32::SessionEndWatch> watch_;  // stopped first, before the services it may reach
 };

@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "platform/posix/termination.h"
 #include "platform/x11/canberra_sound.h"
+#include "platform/x11/x11_hotkey.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_window_system.h"
 
@@ -21,6 +22,7 @@ class X11Desktop final : public Desktop {
   window_system::WindowSystem& Windows() override { return OpenWindows(); }
   keyboard::Keyboard& Keys() override { return OpenKeys(); }
   sound::Sound& Sounds() override { return sound_; }
+  hotkey::HotkeyService& Hotkeys() override { return hotkeys_; }
 
   std::string WindowSystemFault() override {
     return OpenWindows().Connected() ? std::string() : DisplayFault("no X display");
@@ -46,6 +48,7 @@ class X11Desktop final : public Desktop {
   }
 
   x11::CanberraSound sound_;
+  x11::X11Hotkeys hotkeys_;
   std::unique_ptr<x11::X11WindowSystem> windows_;
   std::unique_ptr<x11::X11Keyboard> keys_;
   std::unique_ptr<termination::Watch> watch_;  // stopped first, before the services it may reach

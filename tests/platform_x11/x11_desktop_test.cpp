@@ -22,18 +22,11 @@ using testing::Eventually;
 using window_system::kNoWindow;
 using window_system::WindowHandle;
 
-class X11Desktop : public ::testing::Test {
+class X11Desktop : public testing::XSessionSuite {
  protected:
-  static void SetUpTestSuite() {
-    if (testing::XSession::MissingPrograms().empty()) session = new testing::XSession();
-  }
-  static void TearDownTestSuite() {
-    delete session;
-    session = nullptr;
-  }
   void SetUp() override {
-    if (!session) GTEST_SKIP() << "needs " << testing::XSession::MissingPrograms() << " (not installed)";
-    ASSERT_TRUE(session->Started()) << session->Error();
+    XSessionSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ws = std::make_unique<X11WindowSystem>(session->Display());
     probe = std::make_unique<testing::XProbe>(session->Display());
     ASSERT_TRUE(ws->Connected());
@@ -63,7 +56,6 @@ class X11Desktop : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return ws->Foreground() == window && probe->FocusWindow() == window; }));
   }
 
-  static inline testing::XSession* session = nullptr;
   std::unique_ptr<X11WindowSystem> ws;
   std::unique_ptr<testing::XProbe> probe;
   testing::TempDir dir;

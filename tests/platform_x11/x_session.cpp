@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -136,6 +137,20 @@ XSession::~XSession() {
     setenv("DISPLAY", previousDisplay_.c_str(), 1);
 }
 
+void XSessionSuite::SetUpTestSuite() {
+  if (XSession::MissingPrograms().empty()) session = new XSession();
+}
+
+void XSessionSuite::TearDownTestSuite() {
+  delete session;
+  session = nullptr;
+}
+
+void XSessionSuite::SetUp() {
+  if (!session) GTEST_SKIP() << "needs " << XSession::MissingPrograms() << " (not installed)";
+  ASSERT_TRUE(session->Started()) << session->Error();
+}
+
 XProbe::XProbe(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
 
 XProbe::~XProbe() {
@@ -221,6 +236,12 @@ bool XProbe::CapsLockOn() {
 
 void XProbe::SetCapsLock(bool on) {
   XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+  XSync(display_, False);
+}
+
+void XProbe::SetNumLock(bool on) {
+  const unsigned mask = XkbKeysymToModifiers(display_, XK_Num_Lock);
+  XkbLockModifiers(display_, XkbUseCoreKbd, mask, on ? mask : 0);
   XSync(display_, False);
 }
 

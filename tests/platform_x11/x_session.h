@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/eventually.h"
 
 struct _XDisplay;
@@ -55,6 +57,18 @@ class XSession {
   std::string error_;
 };
 
+// A test suite on one private X desktop, started before its first test and stopped after its
+// last. Each test is skipped where Xvfb or openbox is missing; a SetUp of its own calls this one
+// first and returns when IsSkipped() || HasFatalFailure().
+class XSessionSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+
+  static inline XSession* session = nullptr;
+};
+
 // Looks at and touches the server's state the way a user or another program would.
 class XProbe {
  public:
@@ -76,6 +90,7 @@ class XProbe {
   std::vector<unsigned long> KeyboardMapping();
   bool CapsLockOn();
   void SetCapsLock(bool on);
+  void SetNumLock(bool on);
   // Presses or releases a key by keysym name, as a user holding it would.
   void SetKeyDown(const std::string& keysymName, bool down);
   // An unmapped top-level window of this connection, naming this process in _NET_WM_PID or not

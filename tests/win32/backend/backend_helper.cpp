@@ -8,6 +8,8 @@
 //   backend_helper offer NAME    a frame that offers the service NAME accepting "INFRONT"; the
 //                                frame's title becomes "got INFRONT" when it arrives
 //   backend_helper send NAME CMD sends CMD to NAME; exit status 0 when it got through
+//   backend_helper hotkey        a frame whose thread registers Ctrl+Alt+J as a hotkey; the
+//                                frame's title says "hotkey registered" or "hotkey taken"
 // Every frame takes the foreground when it opens and ends with WM_CLOSE.
 #include <windows.h>
 
@@ -115,6 +117,11 @@ int Offer(const std::string& name) {
   return Run(frame);
 }
 
+int Hotkey() {
+  const bool registered = RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'J');
+  return Run(Frame(registered ? L"hotkey registered" : L"hotkey taken"));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -123,7 +130,8 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"windows") return Windows();
   if (mode == L"edit") return Edit();
   if (mode == L"offer") return Offer(arg(2));
+  if (mode == L"hotkey") return Hotkey();
   if (mode == L"send") return kwimp::conversation::Send(arg(2), arg(3)) == kwimp::conversation::Delivery::kAcknowledged ? 0 : 1;
-  std::fputs("usage: backend_helper windows|edit|offer NAME|send NAME COMMAND\n", stderr);
+  std::fputs("usage: backend_helper windows|edit|offer NAME|send NAME COMMAND|hotkey\n", stderr);
   return 2;
 }
