@@ -15,7 +15,6 @@
 
 #include "mainwin/diagnostic_panel.h"
 #include "mainwin/macro_tree_view.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "playback/parms_in/parms_in_model.h"
 #include "playback/stroke/expand_braces.h"
@@ -23,8 +22,8 @@
 #include "playback/stroke/stroke_names.h"
 #include "playback/tracking/context_values.h"
 #include "playback/tracking/store_kind_file.h"
+#include "settings/kwimp_ini.h"
 #include "settings/process_settings.h"
-#include "settings/profile_writes.h"
 #include "store/errors.h"
 #include "store/field_registry.h"
 #include "ui/icons.h"
@@ -39,7 +38,6 @@ using store::File;
 constexpr int kDesignedWidth = 569, kDesignedHeight = 142;
 constexpr int kPaletteWidth = 82;  // up to the first diagnostic list
 constexpr File kMainFiles[] = {File::KeyStroke, File::Kind2, File::Macro, File::MacroKind};
-constexpr char kSection[] = "Main";
 
 QToolButton* IconButton(QWidget* parent, const char* icon, const char* tip, bool checkable = false) {
   auto* b = new QToolButton(parent);
@@ -78,7 +76,7 @@ class RefocusingMessageBox final : public msgbox::MessageBox {
 Main::Main(MainServices services, MainOptions options) : s_(services), options_(std::move(options)) {
   setWindowTitle("Kwimp !");
   setWindowIcon(ui::IconNamed("MARK2.ICO"));
-  frame_ = new ui::WindowFrame(this, kSection);
+  frame_ = new ui::WindowFrame(this, settings::ini::kMain);
   localRequest_ = settings::Settings().requestCode;
   localResponse_ = settings::kRequestCancelled;
   settings::Settings().requestCode = settings::kNoRequest;
@@ -470,8 +468,8 @@ void Main::ToggleExpandAll() {
 
 void Main::ToggleQuiet() {
   settings::Settings().mute = quiet_->isChecked() ? 1 : 0;
-  settings::WriteProfile("Sounds", "Mute", settings::Settings().mute ? "1" : "0", profile::kSettingsFile,
-                    settings::Telling::kEveryTime);
+  settings::WriteIni(settings::ini::kSounds, settings::ini::kMute, settings::Settings().mute ? "1" : "0",
+                     settings::Telling::kEveryTime);
 }
 
 void Main::ShowOptionsMenu() {
