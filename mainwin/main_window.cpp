@@ -38,6 +38,7 @@ using store::File;
 constexpr int kDesignedWidth = 569, kDesignedHeight = 142;
 constexpr int kPaletteWidth = 82;  // up to the first diagnostic list
 constexpr File kMainFiles[] = {File::KeyStroke, File::Kind2, File::Macro, File::MacroKind};
+constexpr const char* kSection = settings::ini::kMain;  // the palette's placement
 
 QToolButton* IconButton(QWidget* parent, const char* icon, const char* tip, bool checkable = false) {
   auto* b = new QToolButton(parent);
@@ -76,7 +77,7 @@ class RefocusingMessageBox final : public msgbox::MessageBox {
 Main::Main(MainServices services, MainOptions options) : s_(services), options_(std::move(options)) {
   setWindowTitle("Kwimp !");
   setWindowIcon(ui::IconNamed("MARK2.ICO"));
-  frame_ = new ui::WindowFrame(this, settings::ini::kMain);
+  frame_ = new ui::WindowFrame(this, kSection);
   localRequest_ = settings::Settings().requestCode;
   localResponse_ = settings::kRequestCancelled;
   settings::Settings().requestCode = settings::kNoRequest;
