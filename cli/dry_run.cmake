@@ -1,2 +1,2 @@
 # play, expand and eval: stroke expansion, the evaluator, and the store for --data.
-target_link_libraries(kwimp-cli PRIVATE kwimp_stroke kwimp_expr kwimp_store)
+target_link_libraries(kwimp-cli PRIVATE kwimp_playback_stroke kwimp_playback_expr kwimp_store)

@@ -1,2 +1,2 @@
 # keys import: the key-code source parser and the KeyStroke file.
-target_link_libraries(kwimp-cli PRIVATE kwimp_store_keys)
+target_link_libraries(kwimp-cli PRIVATE kwimp_playback_keys)

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/text.h"
+#include "settings/kwimp_ini.h"
 #include "ui/icons.h"
 #include "ui/window_frame.h"
 
@@ -23,7 +24,7 @@ GetKeycodeWindow::GetKeycodeWindow(store::Session& session, KeyNames names, QWid
     : QDialog(parent), session_(session), names_(std::move(names)) {
   setObjectName("GETKEYCODE$WINDOW");
   setWindowTitle("Keycodes");
-  frame_ = new ui::WindowFrame(this, "GetKeycode");
+  frame_ = new ui::WindowFrame(this, settings::ini::kGetKeycode);
   Build();
 }
 

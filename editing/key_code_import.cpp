@@ -1,12 +1,11 @@
 #include "editing/key_code_import.h"
 
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/windows_path.h"
 #include "playback/keys/key_import.h"
 #include "playback/stroke/keycode_source.h"
+#include "settings/kwimp_ini.h"
 #include "settings/process_settings.h"
-#include "settings/profile_writes.h"
 
 namespace kwimp::editing {
 namespace {
@@ -47,9 +46,9 @@ void ImportKeyCodes(store::Session& session, KeyCodeWait& wait) {
   if (!keys.Held() || session.store.RecordCount(File::KeyStroke) > 0) return;
 
   std::string& name = settings::Settings().keyCodeFileName;
-  name = text::Fit(profile::Read("Options", "KeyCodeFileName", kKeyCodeFileDefault, profile::kSettingsFile),
+  name = text::Fit(settings::ReadIni(settings::ini::kOptions, settings::ini::kKeyCodeFileName, kKeyCodeFileDefault),
                    settings::kKeyCodeFileNameWidth);
-  settings::WriteProfile("Options", "KeyCodeFileName", kKeyCodeFileWritten, profile::kSettingsFile);
+  settings::WriteIni(settings::ini::kOptions, settings::ini::kKeyCodeFileName, kKeyCodeFileWritten);
 
   const ShownWait shown(wait);
   std::string error;

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "settings/kwimp_ini.h"
 #include "ui/qt_text.h"
 #include "ui/window_frame.h"
 
@@ -25,7 +26,7 @@ ParmsIn::ParmsIn(playback::ParmsInFields fields, playback::ExpandFn expand, QWid
     : QDialog(parent), model_(fields, std::move(expand)) {
   setObjectName("PARMSIN$WINDOW");
   setWindowTitle("Kwimp !");
-  frame_ = new ui::WindowFrame(this, "ParmsIn");
+  frame_ = new ui::WindowFrame(this, settings::ini::kParmsIn);
   Build();
 }
 

@@ -19,10 +19,9 @@
 #include "editing/record_form_kept.h"
 #include "editing/update_macro_names.h"
 #include "editing/update_macro_text_limit.h"
-#include "platform/profile.h"
 #include "platform/text.h"
 #include "playback/stroke/expand_braces.h"
-#include "settings/profile_writes.h"
+#include "settings/kwimp_ini.h"
 #include "store/errors.h"
 #include "store/field_registry.h"
 #include "store/numbering.h"
@@ -36,8 +35,6 @@ namespace {
 using store::File;
 using store::Key;
 
-constexpr char kSection[] = "UpdateMacro";
-constexpr char kTabKey[] = "?Sheet1";
 // The numbers under which the tabs are remembered, in tab order.
 constexpr int kFirstTabNumber = 21, kTabNumberStep = 2, kTabCount = 3;
 
@@ -93,7 +90,7 @@ UpdateMacroWindow::UpdateMacroWindow(int request, UpdateMacroServices services, 
   setObjectName("UPDATEMACRO$WINDOW");
   setWindowTitle("Update the Macro File");
   setModal(true);
-  frame_ = new ui::WindowFrame(this, kSection);
+  frame_ = new ui::WindowFrame(this, settings::ini::kUpdateMacro);
   Build();
   BindFields();
 }
@@ -275,7 +272,7 @@ void UpdateMacroWindow::DeleteWithRetries() {
 }
 
 void UpdateMacroWindow::ShowWindow() {
-  const int number = static_cast<int>(settings::ProfileNumber(profile::Read(kSection, kTabKey, "1", profile::kSettingsFile)));
+  const int number = static_cast<int>(settings::ProfileNumber(settings::ReadIni(settings::ini::kUpdateMacro, settings::ini::kSelectedTab, "1")));
   const int tab = (number - kFirstTabNumber) / kTabNumberStep;
   const bool named = number >= kFirstTabNumber && (number - kFirstTabNumber) % kTabNumberStep == 0 && tab < kTabCount;
   {
@@ -560,7 +557,7 @@ void UpdateMacroWindow::Closing() {
     for (File f : kFormFiles) s_.session.files.Give(f);
     filesOpened_ = false;
   }
-  settings::WriteProfile(kSection, kTabKey, std::to_string(SelectedTabNumber()), profile::kSettingsFile);
+  settings::WriteIni(settings::ini::kUpdateMacro, settings::ini::kSelectedTab, std::to_string(SelectedTabNumber()));
   if (windowShown_) frame_->Close();
   if (response_ == settings::kNoResponse) response_ = settings::kRequestCancelled;
   for (const std::string& name : boundNames_) s_.evaluator.Unbind(name);

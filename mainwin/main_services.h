@@ -1,6 +1,7 @@
 #pragma once
 // What the main window works with: the record store, the evaluator, the platform services, and
-// the windows that later parts of the program bring (each a seam that does nothing until then).
+// the windows and services of the folders above this one, which app/ hands in (an empty seam does
+// nothing, so a test gives only those it needs).
 #include <functional>
 #include <memory>
 #include <string_view>

@@ -27,8 +27,8 @@
 #include "playback/stroke/stroke_names.h"
 #include "playback/tracking/context_values.h"
 #include "playback/tracking/store_kind_file.h"
+#include "settings/kwimp_ini.h"
 #include "settings/process_settings.h"
-#include "settings/profile_writes.h"
 #include "store/errors.h"
 #include "store/field_registry.h"
 #include "ui/icons.h"
@@ -43,7 +43,7 @@ using store::File;
 constexpr int kDesignedWidth = 569, kDesignedHeight = 142;
 constexpr int kPaletteWidth = 82;  // up to the first diagnostic list
 constexpr File kMainFiles[] = {File::KeyStroke, File::Kind2, File::Macro, File::MacroKind};
-constexpr char kSection[] = "Main";
+constexpr const char* kSection = settings::ini::kMain;  // the palette's placement
 
 QToolButton* IconButton(QWidget* parent, const char* icon, const char* tip, bool checkable = false) {
   auto* b = new QToolButton(parent);
@@ -484,8 +484,8 @@ void Main::ToggleExpandAll() {
 
 void Main::ToggleQuiet() {
   settings::Settings().mute = quiet_->isChecked() ? 1 : 0;
-  settings::WriteProfile("Sounds", "Mute", settings::Settings().mute ? "1" : "0", profile::kSettingsFile,
-                    settings::Telling::kEveryTime);
+  settings::WriteIni(settings::ini::kSounds, settings::ini::kMute, settings::Settings().mute ? "1" : "0",
+                     settings::Telling::kEveryTime);
 }
 
 void Main::ShowOptionsMenu() {

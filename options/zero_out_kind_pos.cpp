@@ -1,8 +1,7 @@
 #include "options/zero_out_kind_pos.h"
 
-#include "platform/profile.h"
+#include "settings/kwimp_ini.h"
 #include "settings/process_settings.h"
-#include "settings/profile_writes.h"
 #include "store/errors.h"
 #include "store/file_pass.h"
 
@@ -16,11 +15,9 @@ class KindPositionReset final : public store::FilePass {
   // The palette's own keys are emptied even when there is no kind to reset; "Maximize" stays,
   // and without "XPosit" it is not applied.
   bool Start() override {
-    bool written = true;
-    for (const char* key : {"XPosit", "YPosit", "Width", "Height"})
-      written = profile::Write("Main", key, "", profile::kSettingsFile) && written;
-    if (!written)
-      settings::TellFailedWrite(profile::kSettingsFile, "the stored position of the palette", settings::Telling::kEveryTime);
+    using namespace settings::ini;
+    settings::WriteIniKeys(kMain, {{kXPosit, ""}, {kYPosit, ""}, {kWidth, ""}, {kHeight, ""}},
+                           "the stored position of the palette", settings::Telling::kEveryTime);
     return FilePass::Start();
   }
 

@@ -4,7 +4,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "settings/profile_writes.h"
+#include "settings/kwimp_ini.h"
 
 namespace kwimp::settings {
 
@@ -31,17 +31,17 @@ void FindIdeSettingsFiles(ProcessSettings& s) {
 }
 
 void LoadModifiers(ProcessSettings& s) {
-  s.mute = ProfileNumber(profile::Read("Sounds", "Mute", "", profile::kSettingsFile)) != 0 ? 1 : 0;
-  s.prefix = text::Fit(profile::Read("Modifiers", "Prefix", "", profile::kSettingsFile), kModifierWidth);
-  s.suffix = text::Fit(profile::Read("Modifiers", "Suffix", "", profile::kSettingsFile), kModifierWidth);
+  s.mute = ReadIniNumber(ini::kSounds, ini::kMute) != 0 ? 1 : 0;
+  s.prefix = text::Fit(ReadIni(ini::kModifiers, ini::kPrefix), kModifierWidth);
+  s.suffix = text::Fit(ReadIni(ini::kModifiers, ini::kSuffix), kModifierWidth);
 }
 
 void LoadMe(ProcessSettings& s, const char* section, const char* key) {
-  std::string me = profile::Read("Identification", "Me", "", profile::kSettingsFile);
+  std::string me = ReadIni(ini::kIdentification, ini::kMe);
   if (me.empty()) me = profile::Read(section, key, "", s.clarion4IniPath);
   if (me.empty()) me = profile::Read(section, key, "", s.cw20IniPath);
   s.me = text::Fit(me, kMeWidth);
-  WriteProfile("Identification", "Me", s.me, profile::kSettingsFile);
+  WriteIni(ini::kIdentification, ini::kMe, s.me);
 }
 
 }  // namespace kwimp::settings

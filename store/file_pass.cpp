@@ -25,7 +25,6 @@ bool FilePass::Read() {
   if (code == store::kRecordNotAvailable) {
     reachedEnd_ = true;
   } else {
-    readFailed_ = true;
     session_.warnings.StandardWarning(35, readLabel_);
   }
   return false;

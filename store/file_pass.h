@@ -20,8 +20,7 @@ class FilePass : public RecordPass {
   // The records' own bytes: the database file's size says little about them.
   std::int64_t Total() const override { return total_; }
 
-  // True once a read failed with anything but the end of the file.
-  bool ReadFailed() const { return readFailed_; }
+  // True once a read met the end of the file (not after a failed read).
   bool ReachedEnd() const { return reachedEnd_; }
 
  protected:
@@ -34,7 +33,6 @@ class FilePass : public RecordPass {
   std::string readLabel_;
   int recordSize_;
   std::int64_t total_ = 0;
-  bool readFailed_ = false;
   bool reachedEnd_ = false;
 };
 

@@ -26,7 +26,6 @@ class AnchorList {
   void Apply(int windowWidth, int windowHeight) const;
 
   int SmallestWidth() const { return width_; }
-  int SmallestHeight() const { return height_; }
 
  private:
   struct Entry {

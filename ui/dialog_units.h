@@ -16,8 +16,8 @@ struct DialogUnits {
   int FromPixelsY(int pixels) const;
 };
 
-// The average width as the dialog manager measures it: the width of the 52 letters A-Z a-z,
-// halved and divided by 26, rounded up.
+// The average width as the dialog manager measures it: the width of the 52 letters A-Z a-z
+// divided by 26 in whole pixels, then halved with a half rounded up: 325 pixels (6.25 a letter) give 6, 338 give 7.
 DialogUnits DialogUnitsFromFont(int widthOf52Letters, int fontHeight);
 
 }  // namespace kwimp::ui

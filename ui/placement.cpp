@@ -1,6 +1,7 @@
 #include "ui/placement.h"
 
 #include "platform/profile.h"
+#include "settings/kwimp_ini.h"
 #include "settings/process_settings.h"
 #include "settings/profile_writes.h"
 
@@ -24,28 +25,28 @@ void SaveWindowPos(PlacedWindow& window, const std::string& file, const std::str
   // A minimized window has no position worth keeping; the last one stays.
   if (window.IsMinimized()) return;
   const Rect r = window.NormalRect();
-  settings::WriteProfile(section, "Maximize", maximized ? "Yes" : "No", file);
-  WriteNumber(file, section, "XPosit", r.x);
-  WriteNumber(file, section, "YPosit", r.y);
-  WriteNumber(file, section, "Width", r.width);
-  WriteNumber(file, section, "Height", r.height);
+  settings::WriteProfile(section, settings::ini::kMaximize, maximized ? "Yes" : "No", file);
+  WriteNumber(file, section, settings::ini::kXPosit, r.x);
+  WriteNumber(file, section, settings::ini::kYPosit, r.y);
+  WriteNumber(file, section, settings::ini::kWidth, r.width);
+  WriteNumber(file, section, settings::ini::kHeight, r.height);
 }
 
 bool HasStoredSize(const std::string& file, const std::string& section) {
-  for (const char* key : {"XPosit", "YPosit", "Width", "Height"})
+  for (const char* key : {settings::ini::kXPosit, settings::ini::kYPosit, settings::ini::kWidth, settings::ini::kHeight})
     if (ReadNumber(file, section, key) == 0) return false;
   return true;
 }
 
 void RestoreWindowPos(PlacedWindow& window, const std::string& file, const std::string& section) {
-  const long x = ReadNumber(file, section, "XPosit");
+  const long x = ReadNumber(file, section, settings::ini::kXPosit);
   if (x == 0) return;
   if (!window.IsMaximized()) {
-    const long y = ReadNumber(file, section, "YPosit");
+    const long y = ReadNumber(file, section, settings::ini::kYPosit);
     if (y != 0) {
       if (window.IsResizable()) {
-        const long w = ReadNumber(file, section, "Width");
-        const long h = ReadNumber(file, section, "Height");
+        const long w = ReadNumber(file, section, settings::ini::kWidth);
+        const long h = ReadNumber(file, section, settings::ini::kHeight);
         if (w != 0 && h != 0)
           window.MoveAndSize({static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
       } else {
@@ -53,7 +54,7 @@ void RestoreWindowPos(PlacedWindow& window, const std::string& file, const std::
       }
     }
   }
-  if (profile::Read(section, "Maximize", "", file) == "Yes") {
+  if (profile::Read(section, settings::ini::kMaximize, "", file) == "Yes") {
     window.ShowMaximized();
   } else {
     window.ShowNormal();

@@ -7,6 +7,7 @@
 
 #include "editing/kinds/tree_rows.h"
 #include "platform/text.h"
+#include "settings/kwimp_ini.h"
 #include "ui/window_frame.h"
 
 namespace kwimp::editing {
@@ -30,7 +31,7 @@ BrowseKinds::BrowseKinds(store::Session& session, KindForm form, QWidget* parent
     : QDialog(parent), model_(session, std::move(form)) {
   setObjectName("BROWSEKINDS$WINDOW");
   setWindowTitle(tr("Kinds of Kwimps"));
-  frame_ = new ui::WindowFrame(this, "BrowseKinds");
+  frame_ = new ui::WindowFrame(this, settings::ini::kBrowseKinds);
 }
 
 bool BrowseKinds::Start() {

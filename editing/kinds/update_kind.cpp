@@ -11,6 +11,7 @@
 
 #include "editing/kinds/tree_rows.h"
 #include "platform/text.h"
+#include "settings/kwimp_ini.h"
 #include "ui/window_frame.h"
 
 namespace kwimp::editing {
@@ -53,7 +54,7 @@ UpdateKind::UpdateKind(KindFormServices services, int request, QWidget* parent)
     : QDialog(parent), model_(services.session, services.box, services.clipboard, request, ShowBusy) {
   setObjectName("UPDATEKIND$QUICKWINDOW");
   setWindowTitle(tr("Update the Kind File"));
-  frame_ = new ui::WindowFrame(this, "UpdateKind");
+  frame_ = new ui::WindowFrame(this, settings::ini::kUpdateKind);
 }
 
 UpdateKind::~UpdateKind() { model_.Close(); }
