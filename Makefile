@@ -7,7 +7,7 @@ DIST  ?= dist/windows
 FUZZ  ?= build-fuzz
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run run-alone demo test unit-asan windows-test windows run-wine bench fuzz fuzz-short clean
+.PHONY: all deps build run run-alone demo check test unit-asan windows-test windows run-wine bench fuzz fuzz-short clean
 
 all: build
 
@@ -28,6 +28,11 @@ demo: run
 run-alone: build
 	scripts/demo-data $(BUILD)
 	KWIMP_PROFILE_DIR="$(CURDIR)/$(BUILD)/demo" $(BUILD)/app/kwimp $(BUILD)/demo
+
+# The edit-build-test loop: the Linux build and its unit and widget tests, a few minutes at most.
+# `make test` runs everything, as CI does.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L 'unit|widget'
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
