@@ -40,4 +40,9 @@ function(kwimp_test name)
   if(WIN32)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_session)
   endif()
+  # Under Wine the widget tests share one desktop, where another test's window can take the
+  # activation and with it the keyboard focus that a test checks: they take turns.
+  if(WIN32 AND T_GUI)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
+  endif()
 endfunction()
