@@ -11,6 +11,9 @@ namespace kwimp::stroke {
 // one already and stays, so the text is the same after a second pass.
 std::string BlankBeforeCr(std::string_view s);
 
+// The same line ends as carriage returns alone, for editors that keep a blank before one.
+std::string CrOnly(std::string_view s);
+
 // The length of the line end `s` ends with: 2 for a carriage return plus line feed, 1 for a
 // lone carriage return or line feed, 0 for none.
 std::size_t FinalLineEndLength(std::string_view s);
