@@ -1,5 +1,7 @@
 #include "cli/rule_sources.h"
 
+#include <cstdio>
+
 #include "cli/json.h"
 #include "cli/library_lint.h"
 #include "platform/file_read.h"
@@ -35,6 +37,32 @@ std::string LoadRules(const RuleSources& sources, playback::EditorRules& rules) 
   if (!sources.dataDir) return {};
   store::Store records(*sources.dataDir);
   return Joined(playback::LoadEditorRules(records, rules));
+}
+
+ExtraOptions RuleOptions(RuleChoice& choice) {
+  return {{"--rule", [&choice](const std::string& v) { choice.rule = v; return 0; }},
+          {"--editors", [&choice](const std::string& v) { choice.editorsFile = v; return 0; }}};
+}
+
+int ChooseTraits(const RuleChoice& choice, const std::optional<std::string>& dataDir,
+                 const playback::WindowFacts* window, playback::EditorTraits& traits) {
+  playback::EditorRules rules;
+  if (const std::string why = LoadRules({dataDir, choice.editorsFile}, rules); !why.empty()) {
+    std::fprintf(stderr, "kwimp-cli: cannot use the editor rules: %s\n", why.c_str());
+    return 1;
+  }
+  if (choice.rule) {
+    const playback::EditorRule* rule = rules.Find(*choice.rule);
+    if (!rule) {
+      std::string known;
+      for (const auto& name : rules.Names()) known += (known.empty() ? "\"" : ", \"") + name + "\"";
+      return Fail("--rule: no editor rule is named \"" + *choice.rule + "\"; there are " + known);
+    }
+    traits = rule->traits;
+  } else if (const auto match = window ? rules.Match(*window) : std::nullopt) {
+    traits = match->rule->traits;
+  }
+  return 0;
 }
 
 std::string RuleJson(const std::optional<playback::RuleMatch>& match) {

@@ -98,4 +98,11 @@ const EditorRule* EditorRules::Find(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<std::string> EditorRules::Names() const {
+  std::vector<std::string> names;
+  for (const EditorRule& rule : BuiltInRules()) names.push_back(rule.name);
+  for (const Compiled& c : user_) names.push_back(c.rule.name);
+  return names;
+}
+
 }  // namespace kwimp::playback

@@ -82,6 +82,8 @@ class EditorRules {
   std::optional<RuleMatch> Match(const WindowFacts& window) const;
   // The rule of that name (without regard to case), built-in or not; null when none.
   const EditorRule* Find(std::string_view name) const;
+  // Every rule's name, built-in ones first, in the order they are tried.
+  std::vector<std::string> Names() const;
 
  private:
   struct Compiled {
