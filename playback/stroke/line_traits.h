@@ -14,7 +14,8 @@ enum class NewLine : std::uint8_t {
 struct LineTraits {
   NewLine newLine = NewLine::kCopiesIndentation;
   // A blank typed before each Enter. The IDE wants it; editors that keep trailing blanks would
-  // save one at the end of every line.
+  // save one at the end of every line. Without it, empty lines still get theirs: macros place
+  // the caret in a structure's body from it.
   bool blankBeforeEnter = true;
   bool operator==(const LineTraits&) const = default;
 };

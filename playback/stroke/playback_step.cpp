@@ -147,7 +147,8 @@ StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const K
   }
   const std::string indent(state.commonIndent, ' ');
 
-  std::string t = editor.blankBeforeEnter ? BlankBeforeCr(piece.text) : CrOnly(piece.text);
+  std::string t = editor.blankBeforeEnter ? BlankBeforeCr(piece.text)
+                                          : BlankBeforeCrOfEmptyLines(piece.text, state.midLine);
   const bool undoIndentation = editor.newLine == NewLine::kCopiesIndentation;
   bool addedCr = false;
   if (!piece.moreFollows) {

@@ -108,7 +108,8 @@ TEST(TypedIntoAnEditor, WithItsTraitsKeepsTheLayoutExactly) {
   constexpr auto kColumnOne = NewLine::kStartsAtColumnOne;
   constexpr auto kCopies = NewLine::kCopiesIndentation;
   const char* strokes = "LOOP I = 1 TO 3{WAIT:5}\r\n  IF I = 2\r\n\r\n    BREAK\r\n  END\r\nEND\r\n";
-  const char* layout = "LOOP I = 1 TO 3\n  IF I = 2\n\n    BREAK\n  END\nEND\n";
+  // The empty line keeps its blank, for macros that place the caret from it.
+  const char* layout = "LOOP I = 1 TO 3\n  IF I = 2\n \n    BREAK\n  END\nEND\n";
   struct Editor {
     const char* what;
     bool autoIndent;
