@@ -57,6 +57,7 @@ class RealEditors : public ::testing::TestWithParam<RealEditor> {
     dir = new TempDir();
     setenv("XDG_RUNTIME_DIR", dir->path().c_str(), 1);
     fs::permissions(dir->path(), fs::perms::owner_all, fs::perm_options::replace);  // as Qt wants it
+    setenv("QT_QPA_PLATFORM", "xcb", 1);  // FeatherPad is a Qt program; the tests' own is offscreen
     session = new XSession();
     data = new std::string(dir->File("data"));
     built = RunCli(*dir, {"library", "build", KWIMP_SOURCE_DIR "/resources/library", *data}).exit == 0 &&
