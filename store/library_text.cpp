@@ -49,14 +49,18 @@ std::optional<std::int64_t> WholeNumber(std::string_view s) {
   return v;
 }
 
+// A record's text fields by their names in the text, with their widths.
+template <class Record>
 struct TextField {
-  std::string MacroRecord::*member;
+  std::string Record::*member;
   int width;
 };
+template <class Record>
+using TextFields = std::map<std::string, TextField<Record>, std::less<>>;
 
-const std::map<std::string, TextField, std::less<>>& MacroTextFields() {
+const TextFields<MacroRecord>& MacroTextFields() {
   using M = MacroRecord;
-  static const std::map<std::string, TextField, std::less<>> fields{
+  static const TextFields<MacroRecord> fields{
       {"name", {&M::name, 80}},         {"parm1", {&M::parm1, 80}},       {"default1", {&M::default1, 80}},
       {"parm2", {&M::parm2, 80}},       {"default2", {&M::default2, 80}}, {"parm3", {&M::parm3, 80}},
       {"default3", {&M::default3, 80}}, {"parm4", {&M::parm4, 80}},       {"default4", {&M::default4, 80}},
@@ -89,14 +93,9 @@ std::string WordList(const std::string_view (&words)[N]) {
   return out;
 }
 
-struct EditorTextField {
-  std::string EditorRecord::*member;
-  int width;
-};
-
-const std::map<std::string, EditorTextField, std::less<>>& EditorTextFields() {
+const TextFields<EditorRecord>& EditorTextFields() {
   using E = EditorRecord;
-  static const std::map<std::string, EditorTextField, std::less<>> fields{
+  static const TextFields<EditorRecord> fields{
       {"name", {&E::name, 40}}, {"title", {&E::title, 255}}, {"class", {&E::windowClass, 255}}, {"program", {&E::program, 255}}};
   return fields;
 }
@@ -242,7 +241,7 @@ class Parser {
     } else if (name == "blankbeforeenter") {
       if (auto v = Number(name, value, 0, 1)) e.blankBeforeEnter = static_cast<std::uint8_t>(*v);
     } else {
-      const EditorTextField& f = EditorTextFields().at(name);
+      const auto& f = EditorTextFields().at(name);
       if (Fits(name, value, f.width)) e.*(f.member) = value;
     }
   }
@@ -278,7 +277,7 @@ class Parser {
         pos = end;
       }
     } else {
-      const TextField& f = MacroTextFields().at(name);
+      const auto& f = MacroTextFields().at(name);
       if (Fits(name, value, f.width)) m.*(f.member) = value;
     }
   }
