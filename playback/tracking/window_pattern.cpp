@@ -116,6 +116,7 @@ std::optional<WindowPattern> WindowPattern::Compile(std::string_view pattern, st
   if (t->ignoreCase) flags |= std::regex::icase;
   try {
     compiled.regex_ = std::make_shared<const std::regex>(t->pattern, flags);
+    compiled.anywhere_ = std::make_shared<const std::regex>("^[\\s\\S]*?(?:" + t->pattern + ")", flags);
   } catch (const std::regex_error& e) {
     error = e.what();
     return std::nullopt;
@@ -129,6 +130,8 @@ std::optional<WindowPattern::Groups> WindowPattern::Match(std::string_view text)
   if (!regex_) return groups;
   const std::string_view seen = text::CutView(text, kPatternTextWidth);
   std::cmatch m;
+  if (!std::regex_search(seen.data(), seen.data() + seen.size(), m, *anywhere_, std::regex_constants::match_continuous))
+    return std::nullopt;
   if (!std::regex_search(seen.data(), seen.data() + seen.size(), m, *regex_)) return std::nullopt;
   // What a cut text gives at its end may go on past the cut: rather nothing than a wrong value.
   const char* cutEnd = seen.size() < text.size() ? seen.data() + seen.size() : nullptr;

@@ -2,7 +2,8 @@
 // Patterns over what a window shows of itself (its title, class and program): ECMAScript regular
 // expressions with named groups "(?<name>...)" and an optional leading "(?i)" for a match without
 // regard to case. They are matched without backtracking, in time bounded by the text's length
-// squared times the pattern's size, so no pattern can stall the palette, whatever a title holds.
+// times the pattern's size (squared where a match is found), so no pattern can stall the
+// palette, whatever a title holds.
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,10 @@ class WindowPattern {
 
  private:
   std::shared_ptr<const std::regex> regex_;  // null for the empty pattern
+  // The same pattern after a prefix of anything, tried from the start only: whether there is a
+  // match at all, in one pass. The search from each start in turn, which finds the groups, runs
+  // only when there is one, so a window no rule matches costs one pass per rule.
+  std::shared_ptr<const std::regex> anywhere_;
   std::vector<std::string> names_;           // by group number from 1; empty for unnamed groups
 };
 
