@@ -38,24 +38,53 @@ std::size_t ClassEnd(std::string_view p, std::size_t open) {
   return std::min(j, p.size() - 1);
 }
 
-// The largest count of a counted repetition "{n}", "{n,}" or "{n,m}" at `open`; nullopt when the
-// brace starts none (ECMAScript then takes it as a character).
-std::optional<std::size_t> RepeatCount(std::string_view p, std::size_t open) {
-  std::size_t j = open + 1, most = 0, digits = 0;
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The numbers of a brace at `open` ("{n}", "{n,}", "{n,m}" or the start of one): the largest,
+// capped, and whether the brace is closed as a counted repetition.
+struct Counts {
+  std::size_t most = 0;
+  bool closed = false;
+};
+Counts BraceCounts(std::string_view p, std::size_t open) {
+  Counts counts;
+  std::size_t j = open + 1;
   const auto number = [&] {
     std::size_t n = 0;
-    for (digits = 0; j < p.size() && std::isdigit(static_cast<unsigned char>(p[j])); ++j, ++digits)
-      n = std::min<std::size_t>(n * 10 + static_cast<std::size_t>(p[j] - '0'), 100000);
-    return n;
+    for (; j < p.size() && IsDigit(p[j]); ++j) n = std::min<std::size_t>(n * 10 + static_cast<std::size_t>(p[j] - '0'), 100000);
+    counts.most = std::max(counts.most, n);
   };
-  most = number();
-  if (digits == 0) return std::nullopt;
+  number();
   if (j < p.size() && p[j] == ',') {
     ++j;
-    most = std::max(most, number());
+    number();
   }
-  if (j >= p.size() || p[j] != '}') return std::nullopt;
-  return most;
+  counts.closed = j < p.size() && p[j] == '}';
+  return counts;
+}
+
+// Numbers the matcher could not take: a back-reference ("\1"; the matcher that cannot backtrack
+// has none, and libstdc++ reads its digits without a bound) and repetition counts past
+// kMostRepeats, also in a brace left open. "" when there are none.
+std::string NumbersFault(std::string_view p) {
+  std::size_t repeats = 0;
+  bool inClass = false;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char c = p[i];
+    if (c == '\\') {
+      if (i + 1 < p.size() && IsDigit(p[i + 1]) && p[i + 1] != '0')
+        return "back-references (\\1 and the like) need a matcher that backtracks";
+      ++i;
+    } else if (c == '[' || c == ']') {
+      inClass = c == '[';
+    } else if (c == '{' && !inClass && i + 1 < p.size() && IsDigit(p[i + 1])) {
+      const Counts counts = BraceCounts(p, i);
+      repeats += counts.closed ? counts.most : 0;
+      if (counts.most > kMostRepeats || repeats > kMostRepeats)
+        return "its counted repetitions add up to more than " + std::to_string(kMostRepeats);
+    }
+  }
+  return {};
 }
 
 std::optional<Translated> Translate(std::string_view p, std::string& error) {
@@ -64,7 +93,7 @@ std::optional<Translated> Translate(std::string_view p, std::string& error) {
     t.ignoreCase = true;
     p.remove_prefix(kIgnoreCase.size());
   }
-  std::size_t repeats = 0;
+  if (error = NumbersFault(p); !error.empty()) return std::nullopt;
   for (std::size_t i = 0; i < p.size(); ++i) {
     const char c = p[i];
     if (c == '\\' || c == '[') {
@@ -72,15 +101,6 @@ std::optional<Translated> Translate(std::string_view p, std::string& error) {
       t.pattern.append(p.substr(i, end + 1 - i));
       i = end;
       continue;
-    }
-    if (c == '{') {
-      if (const auto count = RepeatCount(p, i)) {
-        repeats += *count;
-        if (repeats > kMostRepeats) {
-          error = "its counted repetitions add up to more than " + std::to_string(kMostRepeats);
-          return std::nullopt;
-        }
-      }
     }
     if (c == '(' && p.substr(i, 3) == "(?<" && i + 3 < p.size() && StartsName(p[i + 3])) {
       std::size_t j = i + 3;

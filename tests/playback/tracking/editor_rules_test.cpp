@@ -136,7 +136,11 @@ TEST(EditorRules, RefuseRulesThatCannotBeUsed) {
       {{"a name twice", "(?<doc>a)(?<doc>b)", "", "", {}}, "title", "does not compile: two groups"},
       {{"huge counts", "(?<doc>(a{200}){100})", "", "", {}}, "title", "does not compile: its counted repetitions"},
       {{"bad class", "(?<doc>.+)", "[abc", "", {}}, "class", "does not compile"},
-      {{"a back-reference", "(?<doc>.+)", "", "(a)\\1", {}}, "program", "does not compile"},
+      {{"a count without end", "(?<doc>a{1111111111111111111111)", "", "", {}}, "title",
+       "does not compile: its counted repetitions"},
+      {{"a back-reference", "(?<doc>.+)", "", "(a)\\1", {}}, "program", "does not compile: back-references"},
+      {{"a back-reference in a class", "(?<doc>[\\11111111111111111111])", "", "", {}}, "title",
+       "does not compile: back-references"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.rule.name);
