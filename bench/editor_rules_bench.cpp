@@ -65,24 +65,28 @@ void BM_SuppliedRulesOverTheLongestTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_SuppliedRulesOverTheLongestTitle)->Unit(benchmark::kMicrosecond);
 
-void BM_NestedRepetitionOverTheLongestTitle(benchmark::State& state) {
+// One user rule with `pattern` over `title`, which it matches or not as `matches` says.
+void UserPatternOver(benchmark::State& state, const char* pattern, const std::string& title, bool matches,
+                     const std::string& measure) {
   playback::EditorRules rules;
-  if (!rules.Add({"nested", "(?<doc>(a|aa)+)+c", "", "", {}}).empty()) state.SkipWithError("the pattern is refused");
-  const playback::WindowFacts window{std::string(1999, 'a'), "", "", {}};
+  if (!rules.Add({"user", pattern, "", "", {}}).empty()) return state.SkipWithError("the pattern is refused");
+  const playback::WindowFacts window{title, "", "", {}};
   const double seconds = Seconds(state, [&] { return rules.Match(window).has_value(); });
-  Report(state, "A nested repetition that never matches, 1,999 characters", seconds, window.title);
+  if (rules.Match(window).has_value() != matches) return state.SkipWithError("the pattern does not match as meant");
+  Report(state, measure, seconds, title);
+}
+
+void BM_NestedRepetitionOverTheLongestTitle(benchmark::State& state) {
+  UserPatternOver(state, "(?<doc>(a|aa)+)+c", std::string(1999, 'a'), false,
+                  "A nested repetition that never matches, 1,999 characters");
 }
 BENCHMARK(BM_NestedRepetitionOverTheLongestTitle)->Unit(benchmark::kMicrosecond);
 
 // The worst there is: a match only at the end of the part of the title looked at, after every
 // start before it has run to the end and failed.
 void BM_NestedRepetitionMatchingAtTheEnd(benchmark::State& state) {
-  playback::EditorRules rules;
-  if (!rules.Add({"nested", "(?<doc>(a|aa)+c)", "", "", {}}).empty()) state.SkipWithError("the pattern is refused");
-  const playback::WindowFacts window{std::string(250, 'a') + "bac" + std::string(1746, 'a'), "", "", {}};
-  const double seconds = Seconds(state, [&] { return rules.Match(window).has_value(); });
-  if (!rules.Match(window)) state.SkipWithError("the pattern does not match");
-  Report(state, "A nested repetition matching at the end of 254 characters", seconds, window.title);
+  UserPatternOver(state, "(?<doc>(a|aa)+c)", std::string(250, 'a') + "bac" + std::string(1746, 'a'), true,
+                  "A nested repetition matching at the end of 254 characters");
 }
 BENCHMARK(BM_NestedRepetitionMatchingAtTheEnd)->Unit(benchmark::kMicrosecond);
 

@@ -347,6 +347,13 @@ void WriteRequired(std::string& out, const char* name, const std::string& value)
   out += value.empty() ? std::string(name) + " =\n" : std::string(name) + " = " + Quoted(value) + "\n";
 }
 
+// A record's first lines: a blank line after the record before it, its type and its id.
+void StartRecord(std::string& out, const char* type, std::int32_t id) {
+  if (!out.empty()) out += "\n";
+  out += "[" + std::string(type) + "]\n";
+  WriteRequired(out, "id", std::to_string(id));
+}
+
 void WriteBlock(std::string& out, const char* name, const std::string& value) {
   if (value.empty()) return;
   out += std::string(name) + " <<<\n";
@@ -398,9 +405,7 @@ std::string WriteKinds(const std::vector<LibraryKind>& kinds) {
   std::string out;
   for (const auto& e : kinds) {
     const KindRecord& k = e.record;
-    if (!out.empty()) out += "\n";
-    out += "[kind]\n";
-    WriteRequired(out, "id", std::to_string(k.id));
+    StartRecord(out, "kind", k.id);
     WriteRequired(out, "extension", Stored(k.extension, 3));
     WriteRequired(out, "description", Stored(k.desc, 40));
     if (k.disabled) WriteValue(out, "disabled", "1");
@@ -412,9 +417,7 @@ std::string WriteEditors(const std::vector<LibraryEditor>& editors) {
   std::string out;
   for (const auto& entry : editors) {
     const EditorRecord& e = entry.record;
-    if (!out.empty()) out += "\n";
-    out += "[editor]\n";
-    WriteRequired(out, "id", std::to_string(e.id));
+    StartRecord(out, "editor", e.id);
     WriteRequired(out, "name", Stored(e.name, 40));
     WriteRequired(out, "title", Stored(e.title, 255));
     WriteValue(out, "class", Stored(e.windowClass, 255));
@@ -430,9 +433,7 @@ std::string WriteMacros(const std::vector<LibraryMacro>& macros, std::vector<std
   std::string out;
   for (const auto& e : macros) {
     const MacroRecord& m = e.record;
-    if (!out.empty()) out += "\n";
-    out += "[macro]\n";
-    WriteRequired(out, "id", std::to_string(m.id));
+    StartRecord(out, "macro", m.id);
     std::vector<std::int32_t> kinds = e.kinds;
     std::sort(kinds.begin(), kinds.end());
     std::string list;
