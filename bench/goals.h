@@ -12,5 +12,6 @@ inline constexpr double kSearch10kMillis = 5.0;        // the palette's search o
 inline constexpr double kTypingVsXdotool = 5.0;       // the keyboard at least x xdotool's rate, nothing lost
 inline constexpr double kTypingVsBurst = 0.8;         // the keyboard at least x a raw XTest burst, nothing lost
 inline constexpr double kIdleCpuPercent = 0.5;        // of one core
+inline constexpr double kRuleMatchMillis = 5.0;       // the editor rules over one window: 1% of a tracking tick
 
 }  // namespace kwimp::bench

@@ -7,6 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/json.h"
+#include "cli/rule_sources.h"
 #include "cli/stroke_run.h"
 #include "platform/fake/recording_keyboard.h"
 #include "platform/text.h"
@@ -27,14 +28,17 @@ void PrintActions(const std::vector<fake::KeyboardAction>& actions) {
 
 int Play(const Arguments& args) {
   StrokeRun run;
-  if (const int rc = ParseStrokeOptions(args, run)) return rc;
+  RuleChoice rule;
+  if (const int rc = ParseStrokeOptions(args, run, RuleOptions(rule))) return rc;
+  playback::EditorTraits traits;
+  if (const int rc = ChooseTraits(rule, run.dataDir, nullptr, traits)) return rc;
   StrokeEvaluator evaluator(run);
   const stroke::Evaluate evaluate = evaluator.AsFunction();
   stroke::PlaybackPiece entry{stroke::PlaybackText(run.prefix, *run.text, run.suffix), false, std::nullopt};
   // Each pause consumes its token, so the entry shrinks from step to step and the loop ends.
   for (;;) {
     fake::RecordingKeyboard keyboard;
-    const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, run.keys, keyboard);
+    const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, run.keys, keyboard, traits.lines);
     PrintActions(keyboard.actions);
     if (outcome.finished) return 0;
     std::printf("{\"pause\": %d}\n", outcome.pause);
@@ -66,7 +70,7 @@ int Eval(const Arguments& args) {
 }
 
 [[maybe_unused]] const bool registered =
-    RegisterVerb({"play", "play [OPTIONS] TEXT    type TEXT on a recording keyboard, one JSON line per action", Play}) &&
+    RegisterVerb({"play", "play [OPTIONS] [--rule NAME] TEXT  type TEXT on a recording keyboard, one JSON line per action", Play}) &&
     RegisterVerb({"expand", "expand [OPTIONS] TEXT  TEXT with its brace expressions evaluated", Expand}) &&
     RegisterVerb({"eval", "eval [OPTIONS] EXPR    the value of one expression", Eval});
 

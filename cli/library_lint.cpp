@@ -6,6 +6,7 @@
 #include "playback/expr/evaluator.h"
 #include "playback/stroke/stroke_lint.h"
 #include "playback/stroke/stroke_names.h"
+#include "playback/tracking/store_editor_rules.h"
 #include "store/field_registry.h"
 #include "store/store.h"
 
@@ -46,6 +47,19 @@ std::vector<LintWarning> LintLibrary(const store::Library& library, const stroke
       out.push_back({m.file + ":" + std::to_string(m.strokesLine + w.line) + ":" + std::to_string(w.column),
                      "macro \"" + text::Printable(m.record.name) + "\": " + w.message});
     }
+  }
+  return out;
+}
+
+std::vector<std::string> EditorRuleErrors(const store::Library& library) {
+  std::vector<std::string> out;
+  for (const auto& e : library.editors) {
+    const auto fault = playback::CheckRule(playback::RuleOf(e.record));
+    if (!fault) continue;
+    const auto line = e.fieldLines.find(fault->field);
+    const int at = line == e.fieldLines.end() ? e.line : line->second;
+    out.push_back(e.file + ":" + std::to_string(at) + ": editor \"" + text::Printable(e.record.name) +
+                  "\": " + fault->ToString());
   }
   return out;
 }

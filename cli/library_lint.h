@@ -17,4 +17,9 @@ struct LintWarning {
 // The warnings of every macro's strokes, in file order. Without `keys` key names are not judged.
 std::vector<LintWarning> LintLibrary(const store::Library& library, const stroke::KeyTable* keys);
 
+// Why each editor rule that cannot be used cannot, as "FILE:LINE: editor "NAME": ...": a
+// pattern that does not compile, a title pattern without its group "doc". Such a rule would
+// never match, so a library that has one is refused.
+std::vector<std::string> EditorRuleErrors(const store::Library& library);
+
 }  // namespace kwimp::cli

@@ -17,10 +17,13 @@ constexpr const char* kUsage =
     "usage: kwimp-cli library build SRC_DIR DATA_DIR [--force]\n"
     "       kwimp-cli library export DATA_DIR OUT_DIR [--force]\n"
     "       kwimp-cli library check SRC_DIR [--keycodes FILE] [--strict]\n"
-    "build   makes kind.tps, macro2.TPS, MACROKIND.TPS and an empty KEYSTROKE.TPS in DATA_DIR\n"
-    "        from SRC_DIR/kinds.kwl and SRC_DIR/macros/*.kwl\n"
-    "export  writes a data directory's kinds, macros and links as .kwl files into OUT_DIR\n"
+    "build   makes kind.tps, macro2.TPS, MACROKIND.TPS, EDITOR.TPS and an empty KEYSTROKE.TPS\n"
+    "        in DATA_DIR from SRC_DIR/kinds.kwl, SRC_DIR/macros/*.kwl and SRC_DIR/editors.kwl\n"
+    "        (without it, EDITOR.TPS holds no rules)\n"
+    "export  writes a data directory's kinds, macros, links and editor rules as .kwl files\n"
+    "        into OUT_DIR\n"
     "check   reads and checks SRC_DIR: fields, widths, unique identifiers and names, links,\n"
+    "        editor rules' patterns (they compile; the title pattern has a group doc),\n"
     "        and warns of stroke tokens that would not play as meant: unclosed braces,\n"
     "        expressions that do not compile, {WAIT:x} that is no pause, and with\n"
     "        --keycodes FILE (a keycodes.clw) unknown key names and repeat counts\n"
@@ -32,10 +35,14 @@ int UsageError(const std::string& why) {
   return 2;
 }
 
+// The source read and checked whole, editor rules included; false after the errors are shown.
 bool ReadSource(const std::string& dir, store::Library& library) {
   const auto errors = store::ReadLibrarySource(files::PathOf(dir), library);
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-  return errors.empty();
+  if (!errors.empty()) return false;
+  const auto ruleErrors = EditorRuleErrors(library);
+  for (const auto& e : ruleErrors) std::fprintf(stderr, "%s\n", e.c_str());
+  return ruleErrors.empty();
 }
 
 void Report(const std::vector<std::string>& problems) {
@@ -116,7 +123,10 @@ int Run(const Arguments& args) {
     Report(problems);
     if (!error.empty()) return std::fprintf(stderr, "kwimp-cli library export: %s\n", error.c_str()), 1;
   }
-  std::printf("%zu kinds, %zu macros, %zu links\n", library.kinds.size(), library.macros.size(), LinkCount(library));
+  // Libraries without editor rules say what they always said.
+  const std::string rules = library.editors.empty() ? "" : ", " + std::to_string(library.editors.size()) + " editor rules";
+  std::printf("%zu kinds, %zu macros, %zu links%s\n", library.kinds.size(), library.macros.size(), LinkCount(library),
+              rules.c_str());
   return 0;
 }
 

@@ -12,11 +12,13 @@
 
 #include "cli/command.h"
 #include "cli/json.h"
+#include "cli/rule_sources.h"
 #include "platform/desktop.h"
 #include "platform/fake/memory_clipboard.h"
 #include "platform/fake/scripted_window_system.h"
 #include "platform/file_name.h"
 #include "platform/text.h"
+#include "playback/tracking/editor_rules.h"
 #include "playback/tracking/ide_tracking.h"
 #include "playback/tracking/stand_ins.h"
 #include "playback/tracking/store_kind_file.h"
@@ -31,23 +33,30 @@ using window_system::WindowHandle;
 
 constexpr int kUsageError = 2;
 constexpr const char* kUsage =
-    "usage: kwimp-cli scan [--kind EXT]... [--data DIR] [--window TITLE [--child CLASS TITLE]...]...\n"
-    "without --window  scans the foreground window and prints its title, its descendants and what\n"
-    "                  the scan concludes, as one JSON object\n"
-    "with --window     scans each described window (a frame with TITLE and the --child windows\n"
-    "                  below it) in turn, keeping the scan's state, one JSON object per line\n"
+    "usage: kwimp-cli scan [--kind EXT]... [--data DIR] [--editors FILE]\n"
+    "                      [--window TITLE [--class CLASS] [--program NAME] [--child CLASS TITLE]...]...\n"
+    "without --window  scans the foreground window and prints its title, class, program, its\n"
+    "                  descendants and what the scan concludes, as one JSON object\n"
+    "with --window     scans each described window (a frame with TITLE, of class CLASS and\n"
+    "                  program NAME, and the --child windows below it) in turn, keeping the\n"
+    "                  scan's state, one JSON object per line\n"
     "--kind EXT        a kind for documents with extension EXT\n"
-    "--data DIR        the kinds of DIR's kind file instead; nothing in DIR is changed\n"
-    "A document is a target only when its extension has a kind.\n";
+    "--data DIR        the kinds and the editor rules of DIR instead; nothing in DIR is changed\n"
+    "--editors FILE    the editor rules of FILE (a .kwl with [editor] records) instead of DIR's\n"
+    "A document is a target only when its extension has a kind. \"rule\" is the editor rule that\n"
+    "matches the window (null for none): a built-in one for the IDE's layouts, or a user rule\n"
+    "with its groups and the document values they give.\n";
 
 struct DescribedWindow {
   std::string title;
   std::vector<std::pair<std::string, std::string>> children;  // class, title
+  std::string className;
+  std::string program;
 };
 
 struct ScanOptions {
   std::vector<std::string> kinds;  // extensions of --kind, in order
-  std::optional<std::string> dataDir;
+  RuleSources rules;               // dataDir is also the kinds'
   std::vector<DescribedWindow> windows;
 };
 
@@ -71,7 +80,9 @@ int AddKind(ScanOptions& o, const std::string& ext) {
 }
 
 bool IsOption(const std::string& arg) {
-  return arg == "--kind" || arg == "--data" || arg == "--window" || arg == "--child";
+  for (const char* known : {"--kind", "--data", "--editors", "--window", "--class", "--program", "--child"})
+    if (arg == known) return true;
+  return false;
 }
 
 int ParseOptions(const Arguments& args, ScanOptions& o) {
@@ -85,17 +96,25 @@ int ParseOptions(const Arguments& args, ScanOptions& o) {
     const std::string& value = args[++i];
     if (arg == "--kind") {
       if (const int rc = AddKind(o, value)) return rc;
-    } else if (arg == "--data") {
-      if (o.dataDir) return UsageError("--data is given twice");
-      o.dataDir = value;
+    } else if (arg == "--data" || arg == "--editors") {
+      auto& source = arg == "--data" ? o.rules.dataDir : o.rules.editorsFile;
+      if (source) return UsageError(arg + " is given twice");
+      source = value;
     } else if (arg == "--window") {
-      o.windows.push_back({value, {}});
+      o.windows.push_back({value, {}, "Frame", ""});
     } else {
-      if (o.windows.empty()) return UsageError("--child comes after the --window it belongs to");
-      o.windows.back().children.emplace_back(value, args[++i]);
+      if (o.windows.empty()) return UsageError(arg + " comes after the --window it belongs to");
+      DescribedWindow& w = o.windows.back();
+      if (arg == "--class") {
+        w.className = value;
+      } else if (arg == "--program") {
+        w.program = value;
+      } else {
+        w.children.emplace_back(value, args[++i]);
+      }
     }
   }
-  if (o.dataDir && !o.kinds.empty()) return UsageError("--kind and --data do not go together");
+  if (o.rules.dataDir && !o.kinds.empty()) return UsageError("--kind and --data do not go together");
   return 0;
 }
 
@@ -105,13 +124,18 @@ class Scanner {
   // Null when the kinds cannot be had; the reason is on stderr then.
   static std::unique_ptr<Scanner> Make(const ScanOptions& o) {
     auto scanner = std::unique_ptr<Scanner>(new Scanner());
-    if (!o.dataDir) {
+    if (const std::string why = LoadRules(o.rules, scanner->rules_); !why.empty()) {
+      Fail("cannot use the editor rules: " + why);
+      return nullptr;
+    }
+    const auto& dataDir = o.rules.dataDir;
+    if (!dataDir) {
       scanner->kinds_ = std::make_unique<playback::MemoryKindFile>(playback::MemoryKindFile::FromExtensions(o.kinds));
       return scanner;
     }
-    scanner->store_ = std::make_unique<store::Store>(files::PathOf(*o.dataDir));
+    scanner->store_ = std::make_unique<store::Store>(files::PathOf(*dataDir));
     if (scanner->store_->OpenFile(store::File::Kind2) != store::kNoError) {
-      Fail("cannot open the Kind file in \"" + *o.dataDir + "\": " + scanner->store_->Error());
+      Fail("cannot open the Kind file in \"" + *dataDir + "\": " + scanner->store_->Error());
       return nullptr;
     }
     scanner->kinds_ = std::make_unique<playback::StoreKindFile>(*scanner->store_);
@@ -121,6 +145,7 @@ class Scanner {
   void Scan(window_system::WindowSystem& windows) {
     playback::IdeTracker tracker(context_, {windows, clipboard_, main_, *kinds_, currentKind_, [] { return false; }});
     tracker.ScanForeground(true);
+    match_ = rules_.Match(playback::FactsOf(windows, windows.Foreground()));
   }
 
   // The scan's conclusions as JSON members, without the braces.
@@ -132,7 +157,8 @@ class Scanner {
            member("extension", context_.currentExtension) + member("AppName", context_.AppName) +
            member("AppFile", context_.AppFile) + member("SrceName", context_.SrceName) +
            member("SrcePath", context_.SrcePath) + member("SrceFile", context_.SrceFile) +
-           member("SrceExt", context_.SrceExt) + member("kind", currentKind_.extension);
+           member("SrceExt", context_.SrceExt) + member("kind", currentKind_.extension) + ", \"rule\": " +
+           RuleJson(match_);
   }
 
  private:
@@ -144,12 +170,15 @@ class Scanner {
   store::KindRecord currentKind_;
   fake::MemoryClipboard clipboard_;
   playback::StandInMainWindow main_;
+  playback::EditorRules rules_;
+  std::optional<playback::RuleMatch> match_;
 };
 
 int ScanDescribed(Scanner& scanner, const std::vector<DescribedWindow>& windows) {
   for (const auto& described : windows) {
     fake::ScriptedWindowSystem ws;
-    const WindowHandle frame = ws.Add(window_system::kNoWindow, "Frame", described.title);
+    const WindowHandle frame = ws.Add(window_system::kNoWindow, described.className, described.title);
+    ws.SetProgram(frame, described.program);
     for (const auto& [className, title] : described.children) ws.Add(frame, className, title);
     ws.foreground = frame;
     scanner.Scan(ws);
@@ -169,7 +198,8 @@ int ScanLive(Scanner& scanner) {
                 ", \"title\": " + Json(child.title) + "}";
   const std::string title = ws.Title(foreground);
   scanner.Scan(ws);
-  std::printf("{\"title\": %s, \"children\": [%s], %s}\n", Json(title).c_str(), children.c_str(),
+  std::printf("{\"title\": %s, \"class\": %s, \"program\": %s, \"children\": [%s], %s}\n", Json(title).c_str(),
+              Json(ws.ClassName(foreground)).c_str(), Json(ws.ProgramName(foreground)).c_str(), children.c_str(),
               scanner.Conclusions().c_str());
   return 0;
 }
@@ -187,7 +217,7 @@ int Run(const Arguments& args) {
 }
 
 const bool registered =
-    RegisterVerb({"scan", "scan [--kind EXT]... [--data DIR] [--window TITLE [--child CLASS TITLE]...]...", Run});
+    RegisterVerb({"scan", "scan [--kind EXT]... [--data DIR] [--editors FILE] [--window TITLE ...]...", Run});
 
 }  // namespace
 }  // namespace kwimp::cli

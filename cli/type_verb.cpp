@@ -10,11 +10,13 @@
 #include <thread>
 
 #include "cli/command.h"
+#include "cli/rule_sources.h"
 #include "cli/stroke_run.h"
 #include "platform/desktop.h"
 #include "platform/file_name.h"
 #include "platform/text.h"
 #include "playback/stroke/playback_step.h"
+#include "playback/tracking/editor_rules.h"
 #include "store/errors.h"
 #include "store/store.h"
 
@@ -52,6 +54,7 @@ keyboard::Delivery Delivered(const keyboard::Keyboard& keys) {
 struct TypeOptions {
   std::optional<WindowHandle> window;
   std::optional<std::string> macro;
+  RuleChoice rule;
 };
 
 int ParseWindow(const std::string& value, TypeOptions& o) {
@@ -109,8 +112,9 @@ WindowHandle Target(window_system::WindowSystem& windows, const TypeOptions& o) 
 int Type(const Arguments& args) {
   StrokeRun run;
   TypeOptions o;
-  const ExtraOptions extra{{"--window", [&o](const std::string& v) { return ParseWindow(v, o); }},
-                           {"--macro", [&o](const std::string& v) { o.macro = v; return 0; }}};
+  ExtraOptions extra = RuleOptions(o.rule);
+  extra.emplace("--window", [&o](const std::string& v) { return ParseWindow(v, o); });
+  extra.emplace("--macro", [&o](const std::string& v) { o.macro = v; return 0; });
   if (const int rc = ParseStrokeOptions(args, run, extra, true)) return rc;
   if (o.macro && run.text) return Fail("give either a text or --macro, not both");
   if (o.macro) {
@@ -128,6 +132,9 @@ int Type(const Arguments& args) {
   keyboard::Keyboard& keys = desktop->Keys();
   const WindowHandle target = Target(windows, o);
   if (target == window_system::kNoWindow) return kStopped;
+  playback::EditorTraits traits;
+  const playback::WindowFacts front = playback::FactsOf(windows, target);
+  if (const int rc = ChooseTraits(o.rule, run.dataDir, &front, traits)) return rc;
 
   const bool ownTitle = !run.title.empty();
   StrokeEvaluator evaluator(run, [&] { return ownTitle ? run.title : windows.Title(windows.Foreground()); });
@@ -135,9 +142,10 @@ int Type(const Arguments& args) {
   // The keyboard's own guard: keys go on while the target or a window of its application (one
   // of its dialogs) is in front, and are refused once another window has been in front too long.
   keys.SetTarget(target);
+  keys.SetPace(traits.pace);
   stroke::PlaybackPiece entry{stroke::PlaybackText(run.prefix, *run.text, run.suffix), false, std::nullopt};
   for (;;) {
-    const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, run.keys, keys);
+    const stroke::StepOutcome outcome = stroke::PlaybackStep(entry, evaluate, run.keys, keys, traits.lines);
     if (outcome.finished || !WaitOut(keys, std::chrono::milliseconds(10 * outcome.pause))) break;
   }
   if (Delivered(keys) != keyboard::Delivery::kDelivered) {
@@ -148,7 +156,7 @@ int Type(const Arguments& args) {
 }
 
 [[maybe_unused]] const bool registered = RegisterVerb(
-    {"type", "type [OPTIONS] [--window ID] [--macro NAME] [TEXT]  type into the window in front", Type});
+    {"type", "type [OPTIONS] [--window ID] [--macro NAME] [--rule NAME] [--editors FILE] [TEXT]  type into the window in front", Type});
 
 }  // namespace
 }  // namespace kwimp::cli

@@ -9,6 +9,7 @@
 // DropPending(). So keys never go into a window the user turned to, and a caller learns it
 // from Result().
 #include <chrono>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/window_system.h"
@@ -32,6 +33,14 @@ enum class Delivery {
   kRefused,    // the target was not in front: the rest were dropped
 };
 
+// How fast keys go out. Only a system that loses keys when a program falls behind (X11, with
+// programs under Wine) has a pace to choose; others deliver every key as fast as it is taken.
+enum class Pace : std::uint8_t {
+  kByWindow,  // chosen by the window that gets the keys: the Wine pace for a program under Wine
+  kFull,      // as fast as the window system takes them
+  kWine,      // what a program under Wine absorbs without losing keys, whichever window it is
+};
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -42,6 +51,8 @@ class Keyboard {
 
   // The window the keys from now on are for; kNoWindow: whichever window has the focus.
   virtual void SetTarget(window_system::WindowHandle target) = 0;
+  // The pace of the keys queued from now on; a keyboard without one ignores it.
+  virtual void SetPace(Pace) {}
   // Drops every key not delivered yet and forgets a refusal, so the next keys start afresh.
   virtual void DropPending() = 0;
   virtual Delivery Result() const = 0;

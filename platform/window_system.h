@@ -38,6 +38,10 @@ class WindowSystem {
   // UTF-8, at most kMaxTitle characters; empty for no title or an unknown window.
   virtual std::string Title(WindowHandle window) const = 0;
   virtual std::string ClassName(WindowHandle window) const = 0;
+  // The file name, without directory, of the executable that runs the window's program
+  // ("geany", "notepad.exe"); empty when the system does not say (an unknown window, a program
+  // on another machine, one whose process may not be looked at).
+  virtual std::string ProgramName(WindowHandle window) const = 0;
   // Children, their children and so on, depth first, in the order the system reports them.
   virtual std::vector<WindowHandle> Descendants(WindowHandle window) const = 0;
   // The application windows directly below the desktop.

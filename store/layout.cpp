@@ -83,6 +83,17 @@ const Layout& OldMacroLayout() {
   return layout;
 }
 
+const Layout& EditorLayout() {
+  using E = EditorRecord;
+  static const Layout layout{
+      "EDITOR", 812, true, 1,
+      {Long("ID", &E::id), Text("NAME", &E::name, 40), Text("TITLE", &E::title, 255),
+       Text("CLASS", &E::windowClass, 255), Text("PROGRAM", &E::program, 255), Byte("NEWLINE", &E::newLine),
+       Byte("BLANKBEFOREENTER", &E::blankBeforeEnter), Byte("PACE", &E::pace)},
+      {{"IdKey", {0}, false, true}, {"KeyName", {1}, false, false}}};
+  return layout;
+}
+
 const std::vector<Declaration>& Declarations() {
   static const std::vector<Declaration> all{
       {File::Kind, "Kind", "KND", &KindLayout(), "kind"},
@@ -91,6 +102,7 @@ const std::vector<Declaration>& Declarations() {
       {File::MacroKind, "MacroKind", "MCRKND", &MacroKindLayout(), "macrokind"},
       {File::KeyStroke, "KeyStroke", "KYSTRK", &KeyStrokeLayout(), "keystroke"},
       {File::OldMacro, "OldMacro", "OLDMAC", &OldMacroLayout(), "oldmacro"},
+      {File::Editor, "Editor", "EDT", &EditorLayout(), "editor"},
   };
   return all;
 }

@@ -37,7 +37,8 @@ std::string WriteText(const fs::path& path, const std::string& text, const fs::p
 std::vector<fs::path> ExportedFiles(const fs::path& out) {
   std::vector<fs::path> files;
   std::error_code ec;
-  if (fs::exists(out / "kinds.kwl", ec)) files.emplace_back("kinds.kwl");
+  for (const char* top : {"kinds.kwl", kEditorsFile})
+    if (fs::exists(out / top, ec)) files.emplace_back(top);
   for (const auto& entry : fs::directory_iterator(out / "macros", ec))
     if (entry.path().extension() == ".kwl" && entry.is_regular_file(ec))
       files.push_back(fs::path("macros") / entry.path().filename());
@@ -157,7 +158,21 @@ std::string BuildInto(const fs::path& staging, const fs::path& data, const Libra
     for (auto kind : m.kinds) links.push_back({kind, m.record.id});
   if (error.empty())
     error = Fill(store, File::MacroKind, links.size(), data, [&](std::size_t i) { store.MacroKind() = links[i]; });
+  if (error.empty())
+    error = Fill(store, File::Editor, library.editors.size(), data,
+                 [&](std::size_t i) { store.Editor() = library.editors[i].record; });
   return error;
+}
+
+// The editor rules in identifier order, which is the order they are tried in.
+std::string ReadEditors(Store& store, Library& out) {
+  std::error_code ec;
+  if (!fs::exists(store.PathOf(File::Editor), ec)) return {};
+  if (store.OpenFile(File::Editor) != kNoError) return StoreFailure(store, File::Editor, "cannot open");
+  store.SetToKey(Key::EdtIdKey);
+  while (store.ReadNext(File::Editor) == kNoError) out.editors.push_back({store.Editor(), "EDITOR.TPS", 0, {}});
+  if (store.ErrorCode() != kRecordNotAvailable) return StoreFailure(store, File::Editor, "cannot read");
+  return {};
 }
 
 }  // namespace
@@ -219,7 +234,7 @@ std::string ReadDataFiles(const fs::path& data, Library& out, std::vector<std::s
     out.macros[it->second].kinds.push_back(link.kindId);
   }
   if (store.ErrorCode() != kRecordNotAvailable) return StoreFailure(store, File::MacroKind, "cannot read");
-  return {};
+  return ReadEditors(store, out);
 }
 
 std::string TopicFileName(const std::string& macroName) {
@@ -236,6 +251,7 @@ std::string WriteLibrarySource(const Library& library, const fs::path& out, bool
   std::map<std::string, std::vector<LibraryMacro>> topics;
   for (const auto& m : library.macros) topics[TopicFileName(m.record.name)].push_back(m);
   std::vector<std::pair<fs::path, std::string>> files{{"kinds.kwl", WriteKinds(library.kinds)}};
+  if (!library.editors.empty()) files.emplace_back(kEditorsFile, WriteEditors(library.editors));
   for (const auto& [name, macros] : topics) files.emplace_back(fs::path("macros") / name, WriteMacros(macros, problems));
   const fs::path temp = out / kExportFolder;
   if (std::string error = ClearExportFolder(temp, out); !error.empty()) return error;

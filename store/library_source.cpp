@@ -1,4 +1,4 @@
-// Reading a library's source directory: SRC/kinds.kwl and SRC/macros/*.kwl.
+// Reading a library's source directory: SRC/kinds.kwl, SRC/macros/*.kwl and SRC/editors.kwl.
 #include <algorithm>
 #include <system_error>
 
@@ -36,6 +36,9 @@ std::vector<TextError> ReadLibrarySource(const fs::path& source, Library& out) {
   if (!fs::is_directory(source, ec)) return {{files::Utf8Name(source), 0, "no such directory"}};
   std::vector<TextError> errors;
   std::vector<fs::path> files{source / "kinds.kwl"};
+  // A library of the time before editor rules has none: no rules of its own. Anything of the
+  // name, a dangling link included, is read and reported if it is no text.
+  if (fs::exists(fs::symlink_status(source / kEditorsFile, ec))) files.push_back(source / kEditorsFile);
   const auto macros = MacroFiles(source / "macros", errors);
   files.insert(files.end(), macros.begin(), macros.end());
   for (const auto& file : files) {

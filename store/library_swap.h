@@ -19,7 +19,7 @@ inline constexpr char kStagingFolder[] = ".kwimp-build";
 inline constexpr char kSwapFolder[] = ".kwimp-swap";
 
 // The files a library build writes.
-inline constexpr File kLibraryFiles[] = {File::Kind, File::Macro, File::MacroKind, File::KeyStroke};
+inline constexpr File kLibraryFiles[] = {File::Kind, File::Macro, File::MacroKind, File::KeyStroke, File::Editor};
 
 // Takes the lock of `data` without waiting, after finishing an interrupted swap (under the
 // exclusive lock, whatever mode is asked for).

@@ -49,14 +49,18 @@ std::optional<std::int64_t> WholeNumber(std::string_view s) {
   return v;
 }
 
+// A record's text fields by their names in the text, with their widths.
+template <class Record>
 struct TextField {
-  std::string MacroRecord::*member;
+  std::string Record::*member;
   int width;
 };
+template <class Record>
+using TextFields = std::map<std::string, TextField<Record>, std::less<>>;
 
-const std::map<std::string, TextField, std::less<>>& MacroTextFields() {
+const TextFields<MacroRecord>& MacroTextFields() {
   using M = MacroRecord;
-  static const std::map<std::string, TextField, std::less<>> fields{
+  static const TextFields<MacroRecord> fields{
       {"name", {&M::name, 80}},         {"parm1", {&M::parm1, 80}},       {"default1", {&M::default1, 80}},
       {"parm2", {&M::parm2, 80}},       {"default2", {&M::default2, 80}}, {"parm3", {&M::parm3, 80}},
       {"default3", {&M::default3, 80}}, {"parm4", {&M::parm4, 80}},       {"default4", {&M::default4, 80}},
@@ -65,6 +69,36 @@ const std::map<std::string, TextField, std::less<>>& MacroTextFields() {
 }
 
 bool IsBlockField(std::string_view name) { return name == "description" || name == "strokes"; }
+
+// An editor's traits by the words the text gives them, indexed by the byte the record holds.
+constexpr std::string_view kNewLineWords[] = {"indent", "column1"};
+constexpr std::string_view kPaceWords[] = {"window", "full", "wine"};
+
+template <std::size_t N>
+std::optional<std::uint8_t> WordIndex(const std::string_view (&words)[N], std::string_view word) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (words[i] == word) return static_cast<std::uint8_t>(i);
+  return std::nullopt;
+}
+
+template <std::size_t N>
+std::string Word(const std::string_view (&words)[N], std::uint8_t index) {
+  return std::string(index < N ? words[index] : words[0]);
+}
+
+template <std::size_t N>
+std::string WordList(const std::string_view (&words)[N]) {
+  std::string out;
+  for (std::size_t i = 0; i < N; ++i) out += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(words[i]);
+  return out;
+}
+
+const TextFields<EditorRecord>& EditorTextFields() {
+  using E = EditorRecord;
+  static const TextFields<EditorRecord> fields{
+      {"name", {&E::name, 40}}, {"title", {&E::title, 255}}, {"class", {&E::windowClass, 255}}, {"program", {&E::program, 255}}};
+  return fields;
+}
 
 class Parser {
  public:
@@ -88,7 +122,7 @@ class Parser {
   }
 
  private:
-  enum class Kind { kNone, kKind, kMacro };
+  enum class Kind { kNone, kKind, kMacro, kEditor };
 
   void Error(int line, std::string message) { errors_.push_back({file_, line, std::move(message)}); }
 
@@ -109,13 +143,14 @@ class Parser {
   void Line(std::string_view raw) {
     const std::string_view line = text::Trim(raw);
     if (line.empty() || line.front() == '#') return;
-    if (line == "[kind]" || line == "[macro]") {
+    if (line == "[kind]" || line == "[macro]" || line == "[editor]") {
       EndRecord();
-      kind_ = line == "[kind]" ? Kind::kKind : Kind::kMacro;
+      kind_ = line == "[kind]" ? Kind::kKind : line == "[macro]" ? Kind::kMacro : Kind::kEditor;
       recordLine_ = lineNo_;
       seen_.clear();
       kindRecord_ = {};
       macro_ = {};
+      editor_ = {};
       return;
     }
     if (line.front() == '[') return Error(lineNo_, "unknown record type " + text::Printable(line));
@@ -156,9 +191,11 @@ class Parser {
   bool Known(const std::string& name) {
     if (kind_ == Kind::kNone) return Error(lineNo_, "field " + Shown(name) + " outside a record"), false;
     static const std::set<std::string, std::less<>> kindFields{"id", "extension", "description", "disabled"};
-    const bool known = kind_ == Kind::kKind ? kindFields.count(name) > 0
-                                            : MacroTextFields().count(name) > 0 || name == "id" || name == "kinds" ||
-                                                  name == "showstrokes";
+    static const std::set<std::string, std::less<>> editorFields{"id", "enter", "blankbeforeenter", "pace"};
+    const bool known = kind_ == Kind::kKind     ? kindFields.count(name) > 0
+                       : kind_ == Kind::kEditor ? editorFields.count(name) > 0 || EditorTextFields().count(name) > 0
+                                                : MacroTextFields().count(name) > 0 || name == "id" || name == "kinds" ||
+                                                      name == "showstrokes";
     if (!known) return Error(lineNo_, "unknown field " + Shown(name) + " in a [" + KindName() + "]"), false;
     if (!seen_.insert(name).second) return Error(lineNo_, "field " + Shown(name) + " given twice"), false;
     return true;
@@ -166,7 +203,7 @@ class Parser {
 
   bool IsBlock(std::string_view name) const { return kind_ == Kind::kMacro && IsBlockField(name); }
 
-  std::string KindName() const { return kind_ == Kind::kKind ? "kind" : "macro"; }
+  std::string KindName() const { return kind_ == Kind::kKind ? "kind" : kind_ == Kind::kMacro ? "macro" : "editor"; }
 
   bool Fits(const std::string& name, const std::string& value, int width) {
     if (text::CharCount(value) <= static_cast<std::size_t>(width)) return true;
@@ -185,8 +222,33 @@ class Parser {
     return static_cast<std::int32_t>(*v);
   }
 
+  template <std::size_t N>
+  std::optional<std::uint8_t> OneOf(const std::string& name, const std::string& value, const std::string_view (&words)[N]) {
+    const auto index = WordIndex(words, value);
+    if (!index) Error(lineNo_, "\"" + name + "\" must be " + WordList(words) + ", found " + Shown(value));
+    return index;
+  }
+
+  void SetEditor(const std::string& name, const std::string& value) {
+    EditorRecord& e = editor_.record;
+    editor_.fieldLines[name] = lineNo_;
+    if (name == "id") {
+      if (auto v = Number(name, value, 1, 2147483647)) e.id = *v;
+    } else if (name == "enter") {
+      if (auto v = OneOf(name, value, kNewLineWords)) e.newLine = *v;
+    } else if (name == "pace") {
+      if (auto v = OneOf(name, value, kPaceWords)) e.pace = *v;
+    } else if (name == "blankbeforeenter") {
+      if (auto v = Number(name, value, 0, 1)) e.blankBeforeEnter = static_cast<std::uint8_t>(*v);
+    } else {
+      const auto& f = EditorTextFields().at(name);
+      if (Fits(name, value, f.width)) e.*(f.member) = value;
+    }
+  }
+
   void Set(const std::string& name, const std::string& value) {
     constexpr std::int64_t kMaxId = 2147483647;
+    if (kind_ == Kind::kEditor) return SetEditor(name, value);
     if (kind_ == Kind::kKind) {
       KindRecord& k = kindRecord_;
       if (name == "id") {
@@ -215,7 +277,7 @@ class Parser {
         pos = end;
       }
     } else {
-      const TextField& f = MacroTextFields().at(name);
+      const auto& f = MacroTextFields().at(name);
       if (Fits(name, value, f.width)) m.*(f.member) = value;
     }
   }
@@ -233,6 +295,13 @@ class Parser {
       macro_.file = file_;
       macro_.line = recordLine_;
       into_.macros.push_back(std::move(macro_));
+    } else if (kind_ == Kind::kEditor) {
+      for (const char* f : {"id", "name", "title"}) Require(f);
+      // Without a word for it a trait is the IDE's: its blank before each Enter included.
+      if (!seen_.count("blankbeforeenter")) editor_.record.blankBeforeEnter = 1;
+      editor_.file = file_;
+      editor_.line = recordLine_;
+      into_.editors.push_back(std::move(editor_));
     }
     kind_ = Kind::kNone;
   }
@@ -246,6 +315,7 @@ class Parser {
   std::set<std::string, std::less<>> seen_;
   KindRecord kindRecord_;
   LibraryMacro macro_;
+  LibraryEditor editor_;
   bool inBlock_ = false;
   std::string blockName_, blockText_;
   int blockLine_ = 0, blockLines_ = 0;
@@ -275,6 +345,13 @@ void WriteValue(std::string& out, const char* name, const std::string& value) {
 // something the store holds.
 void WriteRequired(std::string& out, const char* name, const std::string& value) {
   out += value.empty() ? std::string(name) + " =\n" : std::string(name) + " = " + Quoted(value) + "\n";
+}
+
+// A record's first lines: a blank line after the record before it, its type and its id.
+void StartRecord(std::string& out, const char* type, std::int32_t id) {
+  if (!out.empty()) out += "\n";
+  out += "[" + std::string(type) + "]\n";
+  WriteRequired(out, "id", std::to_string(id));
 }
 
 void WriteBlock(std::string& out, const char* name, const std::string& value) {
@@ -310,6 +387,8 @@ std::vector<TextError> CheckLibrary(const Library& library) {
   // Blank names are not in the name key: any number of macros may have one.
   Unique<LibraryMacro>(library.macros, [](const LibraryMacro& m) { return Shadow(m.record.name); }, "macro name", errors,
                        true);
+  Unique<LibraryEditor>(library.editors, [](const LibraryEditor& e) { return std::to_string(e.record.id); }, "editor id", errors);
+  Unique<LibraryEditor>(library.editors, [](const LibraryEditor& e) { return Shadow(e.record.name); }, "editor name", errors);
   std::set<std::int32_t> kindIds;
   for (const auto& k : library.kinds) kindIds.insert(k.record.id);
   for (const auto& m : library.macros) {
@@ -326,12 +405,26 @@ std::string WriteKinds(const std::vector<LibraryKind>& kinds) {
   std::string out;
   for (const auto& e : kinds) {
     const KindRecord& k = e.record;
-    if (!out.empty()) out += "\n";
-    out += "[kind]\n";
-    WriteRequired(out, "id", std::to_string(k.id));
+    StartRecord(out, "kind", k.id);
     WriteRequired(out, "extension", Stored(k.extension, 3));
     WriteRequired(out, "description", Stored(k.desc, 40));
     if (k.disabled) WriteValue(out, "disabled", "1");
+  }
+  return out;
+}
+
+std::string WriteEditors(const std::vector<LibraryEditor>& editors) {
+  std::string out;
+  for (const auto& entry : editors) {
+    const EditorRecord& e = entry.record;
+    StartRecord(out, "editor", e.id);
+    WriteRequired(out, "name", Stored(e.name, 40));
+    WriteRequired(out, "title", Stored(e.title, 255));
+    WriteValue(out, "class", Stored(e.windowClass, 255));
+    WriteValue(out, "program", Stored(e.program, 255));
+    WriteRequired(out, "enter", Word(kNewLineWords, e.newLine));
+    WriteRequired(out, "blankbeforeenter", e.blankBeforeEnter ? "1" : "0");
+    WriteRequired(out, "pace", Word(kPaceWords, e.pace));
   }
   return out;
 }
@@ -340,9 +433,7 @@ std::string WriteMacros(const std::vector<LibraryMacro>& macros, std::vector<std
   std::string out;
   for (const auto& e : macros) {
     const MacroRecord& m = e.record;
-    if (!out.empty()) out += "\n";
-    out += "[macro]\n";
-    WriteRequired(out, "id", std::to_string(m.id));
+    StartRecord(out, "macro", m.id);
     std::vector<std::int32_t> kinds = e.kinds;
     std::sort(kinds.begin(), kinds.end());
     std::string list;

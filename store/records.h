@@ -46,9 +46,22 @@ struct OldMacroRecord {
   std::string strokes;  // 2000
 };
 
+// An editor the user described, tried after the IDE's own layouts in the order of the ids.
+struct EditorRecord {
+  std::int32_t id = 0;
+  std::string name;          // 40
+  std::string title;         // 255: a pattern over the window's title
+  std::string windowClass;   // 255: a pattern over its class, blank for any
+  std::string program;       // 255: a pattern over its program's file name, blank for any
+  std::uint8_t newLine = 0;  // 0: Enter copies the indentation; 1: it starts at column 1
+  std::uint8_t blankBeforeEnter = 0;
+  std::uint8_t pace = 0;     // 0: by the window; 1: full speed; 2: the pace for programs under Wine
+  bool operator==(const EditorRecord&) const = default;
+};
+
 // The declarations. Kind and Kind2 are two declarations of one file.
-enum class File { Kind, Kind2, Macro, MacroKind, KeyStroke, OldMacro };
-inline constexpr int kFileCount = 6;
+enum class File { Kind, Kind2, Macro, MacroKind, KeyStroke, OldMacro, Editor };
+inline constexpr int kFileCount = 7;
 
 // The keys, named after their file and purpose (MCR:KeyName is McrKeyName).
 enum class Key {
@@ -58,6 +71,7 @@ enum class Key {
   MacroKindKey, KindMacroKey,
   KystrkKeyName, KystrkKeyCode,
   OldmacKeyName,
+  EdtIdKey, EdtKeyName,
 };
 
 inline constexpr std::int64_t kDecimalMax = 99'999'999'999;  // 11 digits

@@ -82,6 +82,7 @@ void* Store::Impl::BufferOf(File file) {
     case File::MacroKind: return &macroKind;
     case File::KeyStroke: return &keyStroke;
     case File::OldMacro: return &oldMacro;
+    case File::Editor: return &editor;
   }
   return nullptr;
 }
@@ -328,6 +329,7 @@ MacroRecord& Store::Macro() { return impl_->macro; }
 MacroKindRecord& Store::MacroKind() { return impl_->macroKind; }
 KeyStrokeRecord& Store::KeyStroke() { return impl_->keyStroke; }
 OldMacroRecord& Store::OldMacro() { return impl_->oldMacro; }
+EditorRecord& Store::Editor() { return impl_->editor; }
 const void* Store::Buffer(File file) const { return impl_->BufferOf(file); }
 
 int Store::OpenFile(File file, OpenMode mode) {

@@ -36,6 +36,7 @@ class Store {
   MacroKindRecord& MacroKind();
   KeyStrokeRecord& KeyStroke();
   OldMacroRecord& OldMacro();
+  EditorRecord& Editor();
   const void* Buffer(File file) const;
 
   int OpenFile(File file, OpenMode mode = OpenMode::kShared);

@@ -81,6 +81,7 @@ struct Store::Impl {
   MacroKindRecord macroKind;
   KeyStrokeRecord keyStroke;
   OldMacroRecord oldMacro;
+  EditorRecord editor;
 
   ~Impl();
   sqlite3* Db();

@@ -481,6 +481,7 @@ void Store::ClearRecord(File file) {
     case File::MacroKind: impl_->macroKind = {}; break;
     case File::KeyStroke: impl_->keyStroke = {}; break;
     case File::OldMacro: impl_->oldMacro = {}; break;
+    case File::Editor: impl_->editor = {}; break;
   }
 }
 

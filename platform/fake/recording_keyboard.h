@@ -34,6 +34,7 @@ class RecordingKeyboard final : public keyboard::Keyboard {
     if (Admit()) actions.emplace_back(std::in_place_type<KeyAction>, KeyAction{code});
   }
   void SetTarget(window_system::WindowHandle window) override { target = window; }
+  void SetPace(keyboard::Pace p) override { pace = p; }
   void DropPending() override {
     ++drops;
     refused = false;
@@ -48,6 +49,7 @@ class RecordingKeyboard final : public keyboard::Keyboard {
 
   std::vector<KeyboardAction> actions;
   window_system::WindowHandle target = window_system::kNoWindow;
+  keyboard::Pace pace = keyboard::Pace::kByWindow;
   bool refused = false;  // a test may also set it, as a real keyboard would after a switch
   bool pending = false;  // set by a test: keys still on their way
   int drops = 0;         // DropPending calls

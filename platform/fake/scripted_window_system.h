@@ -29,13 +29,14 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
     bool topmost = false;
     std::vector<WindowHandle> children;
     int process = 0;
+    std::string program;  // the executable's file name
   };
 
   // Adds a window below `parent` (kNoWindow for a top-level window) after its existing children.
   WindowHandle Add(WindowHandle parent, std::string className, std::string title, Rect rect = {}) {
     const WindowHandle handle = next_++;
     windows_[handle] = Window{parent, window_system::kNoWindow, std::move(className), std::move(title),
-                              rect, false, {}, 0};
+                              rect, false, {}, 0, {}};
     ChildrenOf(parent).push_back(handle);
     return handle;
   }
@@ -52,6 +53,7 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
   void SetTitle(WindowHandle handle, std::string title) { windows_.at(handle).title = std::move(title); }
   void SetOwner(WindowHandle handle, WindowHandle owner) { windows_.at(handle).owner = owner; }
   void SetProcess(WindowHandle handle, int process) { windows_.at(handle).process = process; }
+  void SetProgram(WindowHandle handle, std::string program) { windows_.at(handle).program = std::move(program); }
   bool IsTopmost(WindowHandle handle) const {
     const auto* w = Find(handle);
     return w && w->topmost;
@@ -65,6 +67,12 @@ class ScriptedWindowSystem final : public window_system::WindowSystem {
   std::string ClassName(WindowHandle h) const override {
     const auto* w = Find(h);
     return w ? text::Cut(w->className, window_system::kMaxText) : std::string();
+  }
+  // A child window runs in its top-level window's program.
+  std::string ProgramName(WindowHandle h) const override {
+    const auto* w = Find(h);
+    while (w && w->parent != window_system::kNoWindow) w = Find(w->parent);
+    return w ? w->program : std::string();
   }
   std::vector<WindowHandle> Descendants(WindowHandle h) const override {
     std::vector<WindowHandle> out;

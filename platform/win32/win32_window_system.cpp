@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "platform/text.h"
 #include "platform/win32/injected_input.h"
@@ -95,6 +97,21 @@ std::string Win32WindowSystem::ClassName(WindowHandle w) const {
   const int length = GetClassNameW(H(w), buffer, 257);
   return text::Cut(Narrow(std::wstring_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0)),
                    window_system::kMaxText);
+}
+
+std::string Win32WindowSystem::ProgramName(WindowHandle w) const {
+  const DWORD pid = Exists(w) ? ProcessOf(H(w)) : 0;
+  if (pid == 0) return {};
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return {};
+  wchar_t buffer[MAX_PATH * 4] = {};
+  DWORD length = static_cast<DWORD>(std::size(buffer));
+  const bool known = QueryFullProcessImageNameW(process, 0, buffer, &length) != 0;
+  CloseHandle(process);
+  if (!known) return {};
+  const std::wstring_view path(buffer, length);
+  const auto slash = path.find_last_of(L"\\/");
+  return text::Cut(Narrow(slash == std::wstring_view::npos ? path : path.substr(slash + 1)), window_system::kMaxText);
 }
 
 std::vector<WindowHandle> Win32WindowSystem::Descendants(WindowHandle w) const {

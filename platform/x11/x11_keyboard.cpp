@@ -11,6 +11,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -63,7 +64,9 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   // The worker's view of the windows, on a connection of its own (Xlib connections are not to be
   // shared between threads).
   std::unique_ptr<X11WindowSystem> windows;
-  std::chrono::microseconds fixedInterval;
+  std::chrono::microseconds constructedInterval{kFollowTarget};
+  // Set by the caller's thread, read by the worker's at the start of each run.
+  std::atomic<std::chrono::microseconds> fixedInterval{kFollowTarget};
   std::chrono::microseconds interval{0};  // of the current run of deliveries
 
   // Worker state, refreshed at the start of every run of deliveries.
@@ -239,9 +242,10 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
   }
 
   void ChoosePace() {
-    interval = fixedInterval >= std::chrono::microseconds{0} ? fixedInterval
-               : FocusIsWine()                                ? kWineKeyInterval
-                                                              : kNativeKeyInterval;
+    const std::chrono::microseconds fixed = fixedInterval.load();
+    interval = fixed >= std::chrono::microseconds{0} ? fixed
+               : FocusIsWine()                        ? kWineKeyInterval
+                                                      : kNativeKeyInterval;
   }
 
   void BeginDeliveries(const std::vector<Keysym>& upcoming) {
@@ -468,6 +472,7 @@ struct X11Keyboard::Impl final : keyboard::DeliveryQueue<Stroke>::Backend {
 
 X11Keyboard::X11Keyboard(const std::string& displayName, std::chrono::microseconds keyInterval)
     : impl_(std::make_unique<Impl>()) {
+  impl_->constructedInterval = keyInterval;
   impl_->fixedInterval = keyInterval;
   impl_->display = Connect(displayName);
   int event = 0, error = 0, major = 0, minor = 0;
@@ -502,6 +507,14 @@ void X11Keyboard::InjectKey(int code) {
 
 void X11Keyboard::SetTarget(window_system::WindowHandle target) {
   if (impl_->delivery) impl_->delivery->SetTarget(target);
+}
+
+void X11Keyboard::SetPace(keyboard::Pace pace) {
+  switch (pace) {
+    case keyboard::Pace::kByWindow: impl_->fixedInterval = impl_->constructedInterval; break;
+    case keyboard::Pace::kFull: impl_->fixedInterval = kNativeKeyInterval; break;
+    case keyboard::Pace::kWine: impl_->fixedInterval = kWineKeyInterval; break;
+  }
 }
 
 void X11Keyboard::DropPending() {

@@ -39,6 +39,8 @@ class X11Keyboard final : public keyboard::Keyboard {
   void InjectText(std::string_view text) override;
   void InjectKey(int code) override;
   void SetTarget(window_system::WindowHandle target) override;
+  // kByWindow goes back to the constructor's `keyInterval`.
+  void SetPace(keyboard::Pace pace) override;
   void DropPending() override;
   // kDelivered once every queued key has been sent and the keyboard state restored.
   keyboard::Delivery Result() const override;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -303,6 +304,17 @@ std::string X11WindowSystem::ClassName(WindowHandle w) const {
   if (hint.res_name) XFree(hint.res_name);
   if (hint.res_class) XFree(hint.res_class);
   return text::Cut(out, window_system::kMaxText);
+}
+
+std::string X11WindowSystem::ProgramName(WindowHandle w) const {
+  if (!Connected() || !impl_->Exists(w)) return {};
+  const Window top = impl_->TopLevelOf(w);
+  const auto [pid, machine] = impl_->Process(top ? top : w);
+  // A process number of another machine names some unrelated process here.
+  if (pid == 0 || (!machine.empty() && machine != HostName())) return {};
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+  return ec ? std::string() : text::Cut(exe.filename().string(), window_system::kMaxText);
 }
 
 std::vector<X11WindowSystem::WindowHandle> X11WindowSystem::Descendants(WindowHandle w) const {

@@ -22,6 +22,7 @@ class X11WindowSystem final : public window_system::WindowSystem {
   WindowHandle Foreground() const override;
   std::string Title(WindowHandle window) const override;
   std::string ClassName(WindowHandle window) const override;
+  std::string ProgramName(WindowHandle window) const override;
   std::vector<WindowHandle> Descendants(WindowHandle window) const override;
   std::vector<WindowHandle> TopLevelWindows() const override;
   WindowHandle Parent(WindowHandle window) const override;

@@ -131,7 +131,7 @@ std::string PlaybackText(std::string_view prefix, std::string_view strokes, std:
 }
 
 StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const KeyTable& keys,
-                         keyboard::Keyboard& keyboard) {
+                         keyboard::Keyboard& keyboard, const LineTraits& editor) {
   if (IsBlank(piece.text)) {
     piece.text.clear();
     return {true, 0, piece.resume};
@@ -147,7 +147,9 @@ StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const K
   }
   const std::string indent(state.commonIndent, ' ');
 
-  std::string t = BlankBeforeCr(piece.text);
+  std::string t = editor.blankBeforeEnter ? BlankBeforeCr(piece.text)
+                                          : BlankBeforeCrOfEmptyLines(piece.text, state.midLine);
+  const bool undoIndentation = editor.newLine == NewLine::kCopiesIndentation;
   bool addedCr = false;
   if (!piece.moreFollows) {
     const std::string_view trimmed = text::TrimRight(t);
@@ -164,7 +166,7 @@ StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const K
     if (last && addedCr) own.remove_suffix(1);
     if (!goesOn && !indent.empty() && own.starts_with(indent)) own.remove_prefix(indent.size());
     const int ownIndent = goesOn ? state.lineIndent : Indentation(own);
-    if (!goesOn) player.Backspaces(state.previousIndent);
+    if (!goesOn && undoIndentation) player.Backspaces(state.previousIndent);
 
     if (const auto pause = player.Play(own)) {
       std::string rest(own.substr(pause->resume));

@@ -10,6 +10,7 @@
 #include "playback/stroke/evaluate.h"
 #include "playback/stroke/key_table.h"
 #include "playback/stroke/key_token.h"
+#include "playback/stroke/line_traits.h"
 
 namespace kwimp::stroke {
 
@@ -52,7 +53,9 @@ struct StepOutcome {
 // it is empty. A pause of zero, a negative one or one without a number is no pause. Only the
 // last piece of a text gets the final line end rule (no Enter after a last line that has no
 // line break). A whole text is one piece: PlaybackPiece{text, false, std::nullopt}.
+// `editor` says what Enter does where the keys go: the IDE's copied indentation is taken back
+// with backspaces; an editor that starts each new line at column 1 gets none.
 StepOutcome PlaybackStep(PlaybackPiece& piece, const Evaluate& evaluate, const KeyTable& keys,
-                         keyboard::Keyboard& keyboard);
+                         keyboard::Keyboard& keyboard, const LineTraits& editor = {});
 
 }  // namespace kwimp::stroke

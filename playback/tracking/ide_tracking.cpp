@@ -45,6 +45,25 @@ std::vector<ChildWindow> ChildWindowList(const window_system::WindowSystem& wind
   return list;
 }
 
+bool IsIdeFrameTitle(std::string_view title) {
+  return title.starts_with("Clarion for Windows ") || title.starts_with("Clarion 4 ");
+}
+
+const ChildWindow* IdeDocumentWindow(const std::vector<ChildWindow>& children) {
+  const auto editor = std::find_if(children.begin(), children.end(), [](const ChildWindow& c) {
+    return text::Upper(c.className.substr(0, 6)) == "CLAWIN";
+  });
+  return editor == children.end() ? nullptr : &*editor;
+}
+
+bool IsEmbedEditorLayout(const std::vector<ChildWindow>& children) {
+  if (children.size() != 9 && children.size() != 18) return false;
+  if (children[0].className != "ClaAslNonMDIClient" || children[1].className != "ClaToolBar") return false;
+  return std::all_of(children.begin() + 2, children.end(), [](const ChildWindow& c) {
+    return c.className == "ClaButton" || c.className == "ClaGraphic";
+  });
+}
+
 IdeTracker::IdeTracker(IdeContext& context, TrackingServices services) : ctx_(context), s_(services) {}
 
 // The main window, its descendants, and every other window of this process: its dialogs are no
@@ -63,8 +82,8 @@ void IdeTracker::ScanForeground(bool queueEmpty) {
   if (IsOwnWindow(f)) return;
   ctx_.TargetWindow = window_system::kNoWindow;
   ctx_.previousExtension = ctx_.currentExtension;
-  if ((t.starts_with("Clarion for Windows ") || t.starts_with("Clarion 4 ")) && ScanIdeFrame(f, t)) return;
-  if (!IsEmbedEditor(f)) return;
+  if (IsIdeFrameTitle(t) && ScanIdeFrame(f, t)) return;
+  if (!IsEmbedEditorLayout(ChildWindowList(s_.windows, f))) return;
   ctx_.TargetWindow = f;
   ctx_.currentExtension = text::Upper(t.substr(0, 14)) == "DEFINITION OF " ? "TPW" : "EMB";
   ctx_.SrceExt = ctx_.currentExtension;
@@ -80,10 +99,8 @@ bool IdeTracker::ScanIdeFrame(WindowHandle frame, const std::string& title) {
   ctx_.AppFile = text::Cut(Before(inner, ')'), kContextWidth);
   ctx_.AppName = Before(ctx_.AppFile, '.');
   const auto children = ChildWindowList(s_.windows, frame);
-  const auto editor = std::find_if(children.begin(), children.end(), [](const ChildWindow& c) {
-    return text::Upper(c.className.substr(0, 6)) == "CLAWIN";
-  });
-  if (editor == children.end()) return false;
+  const ChildWindow* editor = IdeDocumentWindow(children);
+  if (!editor) return false;
   const std::string& e = editor->title;
   const auto dot = e.find('.');
   if (dot == std::string::npos) {
@@ -96,15 +113,6 @@ bool IdeTracker::ScanIdeFrame(WindowHandle frame, const std::string& title) {
   ctx_.TargetWindow = frame;
   ApplyKind();
   return true;
-}
-
-bool IdeTracker::IsEmbedEditor(WindowHandle window) const {
-  const auto children = ChildWindowList(s_.windows, window);
-  if (children.size() != 9 && children.size() != 18) return false;
-  if (children[0].className != "ClaAslNonMDIClient" || children[1].className != "ClaToolBar") return false;
-  return std::all_of(children.begin() + 2, children.end(), [](const ChildWindow& c) {
-    return c.className == "ClaButton" || c.className == "ClaGraphic";
-  });
 }
 
 void IdeTracker::SetDocument(const std::string& fileName) {

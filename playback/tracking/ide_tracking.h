@@ -5,6 +5,7 @@
 // file are reached through small interfaces.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clipboard.h"
@@ -81,6 +82,13 @@ struct TrackingServices {
 // Every descendant of `window`, as the child window list holds them.
 std::vector<ChildWindow> ChildWindowList(const window_system::WindowSystem& windows, WindowHandle window);
 
+// The IDE's two layouts. A main frame is told by its title and holds its document in the first
+// child whose class begins with "CLAWIN" (null when it has none); the embed editor is told by
+// its child windows alone.
+bool IsIdeFrameTitle(std::string_view title);
+const ChildWindow* IdeDocumentWindow(const std::vector<ChildWindow>& children);
+bool IsEmbedEditorLayout(const std::vector<ChildWindow>& children);
+
 class IdeTracker {
  public:
   IdeTracker(IdeContext& context, TrackingServices services);
@@ -95,7 +103,6 @@ class IdeTracker {
  private:
   bool IsOwnWindow(WindowHandle window) const;
   bool ScanIdeFrame(WindowHandle frame, const std::string& title);
-  bool IsEmbedEditor(WindowHandle window) const;
   void SetDocument(const std::string& fileName);
   void SetTopmost(bool topmost);
 

@@ -15,7 +15,9 @@ using kwimp::testing::RunCli;
 
 struct CliCase {
   const char* name;
-  std::vector<std::string> args;  // "@KEYS" stands for a key-code file with HOMEKEY and ENTERKEY
+  // "@KEYS" stands for a key-code file with HOMEKEY and ENTERKEY, "@EDITORS" for editor rules
+  // with the rule "Plain" of an editor that starts lines at column 1 and keeps trailing blanks.
+  std::vector<std::string> args;
   int exit;
   std::string out;
   std::string errStart;  // what stderr begins with
@@ -26,6 +28,8 @@ class DryRunTest : public ::testing::TestWithParam<CliCase> {
   void SetUp() override {
     kwimp::testing::TempDir::Write(dir_.File("keycodes.clw"),
                                    "!Key codes\r\nHomeKey    EQUATE(0024H)\r\nEnterKey   EQUATE(000DH)\r\n");
+    kwimp::testing::TempDir::Write(dir_.File("editors.kwl"), "[editor]\nid = 1\nname = Plain\ntitle = (?<doc>.+)\n"
+                                                             "enter = column1\nblankbeforeenter = 0\n");
   }
   kwimp::testing::TempDir dir_;
 };
@@ -33,7 +37,7 @@ class DryRunTest : public ::testing::TestWithParam<CliCase> {
 TEST_P(DryRunTest, PrintsWhatTheTextWouldDo) {
   std::vector<std::string> args = GetParam().args;
   for (auto& a : args)
-    if (a == "@KEYS") a = dir_.File("keycodes.clw");
+    if (a == "@KEYS" || a == "@EDITORS") a = dir_.File(a == "@KEYS" ? "keycodes.clw" : "editors.kwl");
   const CliRun run = RunCli(dir_, args);
   EXPECT_EQ(run.exit, GetParam().exit) << run.err;
   EXPECT_EQ(run.out, GetParam().out);
@@ -67,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"MissingKeyCodeFile", {"play", "--keycodes", "/nonexistent/keycodes.clw", "x"}, 2, "",
                 "kwimp-cli: cannot read"},
         CliCase{"TwoTexts", {"play", "a", "b"}, 2, "", "kwimp-cli: "},
+        CliCase{"PlayWithAnEditorsTraits", {"play", "--editors", "@EDITORS", "--rule", "plain", "IF x\r\n  y\r\nEND"}, 0,
+                "{\"text\": \"IF x\\r\"}\n{\"text\": \"  y\\r\"}\n{\"text\": \"END\"}\n", ""},
+        CliCase{"PlayWithTheIdesRule", {"play", "--editors", "@EDITORS", "--rule", "Clarion IDE", "IF x\r\n  y\r\nEND"}, 0,
+                "{\"text\": \"IF x \\r\"}\n{\"text\": \"  y \\r\"}\n{\"text\": \"{BSKEY}\"}\n{\"text\": \"{BSKEY}\"}\n"
+                "{\"text\": \"END\"}\n", ""},
+        CliCase{"UnknownRule", {"play", "--editors", "@EDITORS", "--rule", "Geany", "x"}, 2, "",
+                "kwimp-cli: --rule: no editor rule is named \"Geany\"; there are \"Clarion IDE\", \"Clarion embed editor\", \"Plain\"\n"},
         // A fixed clock, for what a dated macro types on a given day.
         CliCase{"FixedDateAndTime",
                 {"expand", "--now", "2024-02-29 13:05:07", "{FORMAT(TODAY(),@D10-)}T{FORMAT(CLOCK(),@T04)}"}, 0,

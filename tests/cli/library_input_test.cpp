@@ -20,6 +20,12 @@ using namespace kwimp::testing::library_input;
 
 constexpr char kKinds[] = "[kind]\nid = 2\nextension = CLW\ndescription = Source\n";
 
+// One macro, and editors.kwl with an editor "Ed" whose fields from line 4 on are `fields`.
+void WithEditor(const fs::path& src, const std::string& fields) {
+  Write(src / "macros/a.kwl", Macro("\n"));
+  Write(src / "editors.kwl", "[editor]\nid = 1\nname = Ed\n" + fields);
+}
+
 TEST_P(LibraryInputTest, ReadsOrRefusesClearly) {
   TempDir dir;
   const fs::path src = dir.path() / "src";
@@ -80,7 +86,27 @@ INSTANTIATE_TEST_SUITE_P(
                     Write(s / "macros/big.kwl", "# big\n");
                     fs::resize_file(s / "macros/big.kwl", 16 * 1024 * 1024 + 1);
                   },
-                  1, "big.kwl: is larger than 16 MB"}),
+                  1, "big.kwl: is larger than 16 MB"},
+        InputCase{"EditorRules",
+                  [](const fs::path& s) { WithEditor(s, "title = ^(?<doc>.+) - Ed$\nclass = ^Ed$\n"); }, 0,
+                  "1 kinds, 1 macros, 1 links, 1 editor rules\n"},
+        InputCase{"EditorPatternDoesNotCompile", [](const fs::path& s) { WithEditor(s, "title = ^(?<doc>.+\n"); }, 1,
+                  "editors.kwl:4: editor \"Ed\": the title pattern does not compile"},
+        InputCase{"EditorTitleWithoutDoc", [](const fs::path& s) { WithEditor(s, "title = ^(?<file>.+) - Ed$\n"); },
+                  1, "editors.kwl:4: editor \"Ed\": the title pattern has no group \"doc\""},
+        InputCase{"EditorClassDoesNotCompile",
+                  [](const fs::path& s) { WithEditor(s, "title = (?<doc>.+)\nclass = [Ed\n"); }, 1,
+                  "editors.kwl:5: editor \"Ed\": the class pattern does not compile"},
+        InputCase{"EditorTraitUnknown",
+                  [](const fs::path& s) { WithEditor(s, "title = (?<doc>.+)\nenter = sometimes\n"); }, 1,
+                  "editors.kwl:5: \"enter\" must be indent or column1, found \"sometimes\""},
+        InputCase{"EditorNameTwice",
+                  [](const fs::path& s) {
+                    WithEditor(s, "title = (?<doc>.+)\n\n[editor]\nid = 2\nname = ed\ntitle = (?<doc>.+)\n");
+                  },
+                  1, "editors.kwl:6: editor name \"ED\" is also used at "},
+        InputCase{"EditorsKwlIsADirectory", [](const fs::path& s) { fs::create_directory(s / "editors.kwl"); }, 1,
+                  "editors.kwl: is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -96,6 +96,18 @@ TEST(LibraryLint, TheSuppliedLibraryPassesStrictly) {
   EXPECT_NE(run.out.find(" macros, "), std::string::npos) << run.out;
 }
 
+// The supplied editor rules and kinds come back from a build and an export as they are written.
+TEST(LibraryLint, TheSuppliedRulesAndKindsComeBackByteForByte) {
+  TempDir dir;
+  const fs::path library = fs::path(KWIMP_SOURCE_DIR) / "resources" / "library";
+  ASSERT_EQ(RunCli(dir, {"library", "build", library.string(), dir.File("data")}).exit, 0);
+  const CliRun exported = RunCli(dir, {"library", "export", dir.File("data"), dir.File("out")});
+  ASSERT_EQ(exported.exit, 0) << exported.err;
+  EXPECT_NE(exported.out.find(" editor rules\n"), std::string::npos) << exported.out;
+  for (const char* file : {"editors.kwl", "kinds.kwl"})
+    EXPECT_EQ(TempDir::Read(dir.File("out/") + file), TempDir::Read((library / file).string())) << file;
+}
+
 TEST(LibraryLint, OptionsOfCheckAreRefusedElsewhere) {
   TempDir dir;
   const CliRun run = RunCli(dir, {"library", "build", "a", "b", "--strict"});

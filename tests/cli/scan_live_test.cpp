@@ -40,10 +40,12 @@ TEST(ScanLive, ScansTheForegroundWindow) {
   const auto run = kwimp::testing::RunCli(dir, {"scan", "--kind", "CLW"});
   EXPECT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(run.out,
-            R"j({"title": "Clarion for Windows (MYAPP.APP)", "children": [{"class": "MDIClient", "title": "<>"}, )j"
+            R"j({"title": "Clarion for Windows (MYAPP.APP)", "class": "ClaWinFrame", "program": "fakeide", )j"
+            R"j("children": [{"class": "MDIClient", "title": "<>"}, )j"
             R"j({"class": "ClaWin0400000_3", "title": "C:\\SRC\\MAIN.CLW"}], )j"
             R"j("target": true, "extension": "CLW", "AppName": "MYAPP", "AppFile": "MYAPP.APP", "SrceName": "MAIN", )j"
-            R"j("SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\MAIN.CLW", "SrceExt": "CLW", "kind": "CLW"})j"
+            R"j("SrcePath": "C:\\SRC\\", "SrceFile": "C:\\SRC\\MAIN.CLW", "SrceExt": "CLW", "kind": "CLW", )j"
+            R"j("rule": {"name": "Clarion IDE", "builtIn": true}})j"
             "\n");
   EXPECT_EQ(run.err, "");
 }

@@ -36,8 +36,12 @@ struct Seen {
   std::string extension{}, AppName{}, AppFile{}, SrceName{}, SrcePath{}, SrceFile{}, SrceExt{}, kind{};
 };
 
+// The editor rules that match the IDE's two layouts, as the scan names them.
+const std::string kIdeRule = R"({"name": "Clarion IDE", "builtIn": true})";
+const std::string kEmbedRule = R"({"name": "Clarion embed editor", "builtIn": true})";
+
 // The line kwimp-cli prints for it; the texts here need no JSON escape but doubled backslashes.
-std::string Line(const Seen& s) {
+std::string Line(const Seen& s, const std::string& rule = "null") {
   const auto field = [](const char* name, std::string value) {
     for (auto at = value.find('\\'); at != std::string::npos; at = value.find('\\', at + 2))
       value.insert(at, 1, '\\');
@@ -46,7 +50,7 @@ std::string Line(const Seen& s) {
   return std::string("{\"target\": ") + (s.target ? "true" : "false") + field("extension", s.extension) +
          field("AppName", s.AppName) + field("AppFile", s.AppFile) + field("SrceName", s.SrceName) +
          field("SrcePath", s.SrcePath) + field("SrceFile", s.SrceFile) + field("SrceExt", s.SrceExt) +
-         field("kind", s.kind) + "}\n";
+         field("kind", s.kind) + ", \"rule\": " + rule + "}\n";
 }
 
 // A scan that found nothing and kept nothing from earlier windows.
@@ -79,37 +83,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "--child", "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW"},
                  Line({.target = true, .extension = "CLW", .AppName = "MYAPP", .AppFile = "MYAPP.APP",
                        .SrceName = "MAIN", .SrcePath = "C:\\SRC\\",
-                       .SrceFile = "C:\\SRC\\MAIN.CLW", .SrceExt = "CLW", .kind = "CLW"})},
+                       .SrceFile = "C:\\SRC\\MAIN.CLW", .SrceExt = "CLW", .kind = "CLW"}, kIdeRule)},
         ScanCase{"ExtensionWithoutKindIsNoTarget",
                  {"--window", "Clarion for Windows (MYAPP.APP)", "--child", "ClaWin0400000_3", "C:\\SRC\\MAIN.CLW"},
                  Line({.extension = "CLW", .AppName = "MYAPP", .AppFile = "MYAPP.APP",
                        .SrceName = "MAIN", .SrcePath = "C:\\SRC\\",
-                       .SrceFile = "C:\\SRC\\MAIN.CLW", .SrceExt = "CLW"})},
+                       .SrceFile = "C:\\SRC\\MAIN.CLW", .SrceExt = "CLW"}, kIdeRule)},
         ScanCase{"BlanksInThePathAndKindsIgnoringCase",
                  {"--kind", "clw", "--window", "Clarion 4 (X.APP)", "--child", "clawinEdit", "C:\\My Apps\\X.CLW"},
                  Line({.target = true, .extension = "CLW", .AppName = "X", .AppFile = "X.APP",
                        .SrceName = "X", .SrcePath = "Apps\\",
-                       .SrceFile = "Apps\\X.CLW", .SrceExt = "CLW", .kind = "clw"})},
+                       .SrceFile = "Apps\\X.CLW", .SrceExt = "CLW", .kind = "clw"}, kIdeRule)},
         ScanCase{"ShortExtensionEndsAtABlank",
                  {"--kind", "CLW", "--kind", "H", "--window", "Clarion 4 (P.APP)", "--child", "CLAWIN", "A.H B"},
                  Line({.target = true, .extension = "H", .AppName = "P", .AppFile = "P.APP",
-                       .SrceName = "A", .SrceFile = "A.H", .SrceExt = "H", .kind = "H"})},
+                       .SrceName = "A", .SrceFile = "A.H", .SrceExt = "H", .kind = "H"}, kIdeRule)},
         ScanCase{"EditorTitleWithoutExtension",
                  {"--kind", "CLW", "--window", "Clarion 4 (P.APP)", "--child", "ClaWin", "Untitled"},
-                 Line({.AppName = "P", .AppFile = "P.APP"})},
+                 Line({.AppName = "P", .AppFile = "P.APP"}, kIdeRule)},
         ScanCase{"EmbedEditorOfNineTakesTheApplicationName",
                  Join({"--kind", "EMB", "--window", "Clarion for Windows (MYAPP.APP)", "--window", "Embedded Source"},
                       EmbedChildren(9)),
                  Line({.AppName = "MYAPP", .AppFile = "MYAPP.APP"}) +
                  Line({.target = true, .extension = "EMB", .AppName = "MYAPP", .AppFile = "MYAPP.APP",
-                       .SrceName = "MYAPP", .SrceFile = "MYAPP.EMB", .SrceExt = "EMB", .kind = "EMB"})},
+                       .SrceName = "MYAPP", .SrceFile = "MYAPP.EMB", .SrceExt = "EMB", .kind = "EMB"}, kEmbedRule)},
         ScanCase{"DefinitionEditorOfEighteenIsTpw",
                  Join({"--kind", "EMB", "--kind", "TPW", "--window", "Clarion 4 (B.APP)", "--window",
                        "definition of Main"},
                       EmbedChildren(18)),
                  Line({.AppName = "B", .AppFile = "B.APP"}) +
                  Line({.target = true, .extension = "TPW", .AppName = "B", .AppFile = "B.APP",
-                       .SrceName = "B", .SrceFile = "B.TPW", .SrceExt = "TPW", .kind = "TPW"})},
+                       .SrceName = "B", .SrceFile = "B.TPW", .SrceExt = "TPW", .kind = "TPW"}, kEmbedRule)},
         ScanCase{"NotQuiteAnEmbedEditor",
                  Join(Join(Join({"--kind", "EMB", "--window", "Ten"}, EmbedChildren(10)),
                            Join({"--window", "Eight"}, EmbedChildren(8))),
@@ -130,20 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "--window", "Clarion 4 (APP.APP)", "--child", "ClaWin", "C:\\SRC\\A.CLW"},
                  Line({.target = true, .extension = "CLW", .AppName = "APP", .AppFile = "APP.APP",
                        .SrceName = "A", .SrcePath = "C:\\SRC\\",
-                       .SrceFile = "C:\\SRC\\A.CLW", .SrceExt = "CLW", .kind = "CLW"}) +
+                       .SrceFile = "C:\\SRC\\A.CLW", .SrceExt = "CLW", .kind = "CLW"}, kIdeRule) +
                  Line({.target = true, .extension = "CLW", .AppName = "APP", .AppFile = "APP.APP",
                        .SrceName = "B", .SrcePath = "C:\\SRC\\",
-                       .SrceFile = "C:\\SRC\\B.CLW", .SrceExt = "CLW", .kind = "CLW"}) +
+                       .SrceFile = "C:\\SRC\\B.CLW", .SrceExt = "CLW", .kind = "CLW"}, kIdeRule) +
                  Line({.extension = "CLW", .AppName = "APP", .AppFile = "APP.APP",
                        .SrceName = "B", .SrcePath = "C:\\SRC\\",
                        .SrceFile = "C:\\SRC\\B.CLW", .SrceExt = "CLW", .kind = "CLW"}) +
                  Line({.extension = "INC", .AppName = "APP", .AppFile = "APP.APP",
-                       .SrceName = "C", .SrcePath = "C:\\SRC\\", .SrceFile = "C:\\SRC\\C.INC", .SrceExt = "INC"}) +
+                       .SrceName = "C", .SrcePath = "C:\\SRC\\", .SrceFile = "C:\\SRC\\C.INC", .SrceExt = "INC"}, kIdeRule) +
                  Line({.extension = "INC", .AppName = "APP", .AppFile = "APP.APP",
-                       .SrceName = "C", .SrcePath = "C:\\SRC\\", .SrceFile = "C:\\SRC\\C.INC", .SrceExt = "INC"}) +
+                       .SrceName = "C", .SrcePath = "C:\\SRC\\", .SrceFile = "C:\\SRC\\C.INC", .SrceExt = "INC"}, kIdeRule) +
                  Line({.target = true, .extension = "CLW", .AppName = "APP", .AppFile = "APP.APP",
                        .SrceName = "A", .SrcePath = "C:\\SRC\\",
-                       .SrceFile = "C:\\SRC\\A.CLW", .SrceExt = "CLW", .kind = "CLW"})}),
+                       .SrceFile = "C:\\SRC\\A.CLW", .SrceExt = "CLW", .kind = "CLW"}, kIdeRule)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ScanError {
@@ -215,12 +219,37 @@ TEST(ScanData, KindsComeFromTheDataDirectoryWhichStaysAsItWas) {
   EXPECT_EQ(run.exit, 0) << run.err;
   EXPECT_EQ(run.out,
             Line({.target = true, .extension = "CLW", .AppName = "A", .AppFile = "A.APP",
-                  .SrceName = "A", .SrcePath = "C:\\", .SrceFile = "C:\\A.CLW", .SrceExt = "CLW", .kind = "CLW"}) +
+                  .SrceName = "A", .SrcePath = "C:\\", .SrceFile = "C:\\A.CLW", .SrceExt = "CLW", .kind = "CLW"}, kIdeRule) +
             Line({.target = true, .extension = "INC", .AppName = "A", .AppFile = "A.APP",
-                  .SrceName = "A", .SrcePath = "C:\\", .SrceFile = "C:\\A.INC", .SrceExt = "INC", .kind = "inc"}) +
+                  .SrceName = "A", .SrcePath = "C:\\", .SrceFile = "C:\\A.INC", .SrceExt = "INC", .kind = "inc"}, kIdeRule) +
             Line({.extension = "EQU", .AppName = "A", .AppFile = "A.APP",
-                  .SrceName = "A", .SrcePath = "C:\\", .SrceFile = "C:\\A.EQU", .SrceExt = "EQU"}));
+                  .SrceName = "A", .SrcePath = "C:\\", .SrceFile = "C:\\A.EQU", .SrceExt = "EQU"}, kIdeRule));
   EXPECT_EQ(TempDir::Read(kindFile), before);
+}
+
+// A user rule's match as the scan shows it: the rule, its groups and the document they give.
+TEST(ScanData, EditorRulesComeFromTheDataDirectoryOrAFile) {
+  TempDir dir;
+  const std::string library = KWIMP_SOURCE_DIR "/resources/library";
+  ASSERT_EQ(RunCli(dir, {"library", "build", library, dir.File("data")}).exit, 0);
+  const Args geany{"--window", "main.clw - /home/ann/my src - Geany", "--class", "Geany", "--program", "geany"};
+  const std::string seen =
+      Line({}, R"({"name": "Geany", "builtIn": false, "groups": {"doc": "main.clw"}, "document": {"AppName": "", )"
+               R"("AppFile": "", "SrceName": "main", "SrcePath": "", "SrceFile": "main.clw", "SrceExt": "clw"}})");
+  for (const Args& source : {Args{"--data", dir.File("data")}, Args{"--kind", "CLW", "--editors", library + "/editors.kwl"}}) {
+    const CliRun run = RunCli(dir, Join(Join({"scan"}, source), geany));
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, seen) << source[0];
+  }
+  const CliRun without = RunCli(dir, Join({"scan", "--kind", "CLW"}, geany));
+  EXPECT_EQ(without.out, kNothing) << "no user rules: no editor";
+
+  TempDir::Write(dir.File("bad.kwl"), "[editor]\nid = 1\nname = Ed\ntitle = ^(?<file>.+)$\n");
+  const CliRun bad = RunCli(dir, Join({"scan", "--editors", dir.File("bad.kwl")}, geany));
+  EXPECT_EQ(bad.exit, 1);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_NE(bad.err.find("cannot use the editor rules: " + dir.File("bad.kwl") + ":4: editor \"Ed\": the title pattern has no group"),
+            std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ void Editor::Press(EditKey key, bool ctrl) {
 void Editor::Return() {
   std::u32string& line = lines_[caret_.line];
   std::size_t indent = 0;
-  while (indent < caret_.column && IsIndentChar(line[indent])) ++indent;
+  while (autoIndent_ && indent < caret_.column && IsIndentChar(line[indent])) ++indent;
   std::u32string next = line.substr(0, indent) + line.substr(caret_.column);
   line.erase(caret_.column);
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(caret_.line) + 1, std::move(next));

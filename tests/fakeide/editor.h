@@ -23,6 +23,9 @@ class Editor {
   // `visibleLines`: how many lines the window shows, for Ctrl+Up and Ctrl+Down.
   explicit Editor(std::size_t visibleLines = 20);
 
+  // Off: Enter starts the new line at column 1, as editors without automatic indentation do.
+  void SetAutoIndent(bool on) { autoIndent_ = on; }
+
   // Inserts one character at the caret.
   void Type(char32_t c);
   // With Ctrl: Home and End go to the start and end of the text, Left and Right by words,
@@ -58,6 +61,7 @@ class Editor {
   bool vertical_ = false;       // the last key was Up or Down
   std::size_t top_ = 0;
   std::size_t visible_;
+  bool autoIndent_ = true;
 };
 
 }  // namespace kwimp::fakeide

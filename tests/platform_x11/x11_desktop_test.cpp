@@ -1,8 +1,10 @@
 // The X11 window system and keyboard against a real X server, window manager and the stand-in
 // IDE (tests/fakeide), each test with fakeide windows of its own.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -109,6 +111,20 @@ TEST_F(X11Desktop, TellsTheWindowsOfThisProcessFromOthers) {
   for (const auto& [window, expected] : std::vector<std::pair<WindowHandle, bool>>{
            {frame, false}, {editor, false}, {ours, true}, {helper, true}, {foreign, false}, {0x7FFFFFF, false}})
     EXPECT_EQ(ws->BelongsToThisProcess(window), expected) << std::hex << window;
+}
+
+// By the process a window names, also for its child windows; nothing for one that names none.
+TEST_F(X11Desktop, NamesTheProgramOfAWindow) {
+  ChildProcess ide;
+  const WindowHandle frame = StartIde(ide, {"--title", "Clarion 4 (A.APP)", "--child", "CLAWIN0001=C:\\A.CLW"});
+  ASSERT_NE(frame, kNoWindow);
+  const WindowHandle ours = probe->CreateHiddenWindow(true);
+  const WindowHandle nameless = probe->CreateHiddenWindow(false);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  for (const auto& [window, expected] : std::vector<std::pair<WindowHandle, std::string>>{
+           {frame, "fakeide"}, {ws->Descendants(frame).at(0), "fakeide"}, {ours, self}, {nameless, ""},
+           {0x7FFFFFF, ""}})
+    EXPECT_EQ(ws->ProgramName(window), expected) << std::hex << window;
 }
 
 TEST_F(X11Desktop, TitlesFollowTheIdeAndAreCut) {

@@ -34,6 +34,9 @@ class ChildProcess {
   pid_t pid_ = -1;
 };
 
+// Whether an executable of that name is on $PATH.
+bool OnPath(const std::string& program);
+
 class XSession {
  public:
   // The programs the session needs that are not installed; empty when all are.

@@ -29,7 +29,7 @@ TEST(LibraryTextTest, BuildThenExportGivesTheSameText) {
   ASSERT_EQ(ReadDataFiles(dir.path() / "data", back, problems), "");
   ASSERT_EQ(WriteLibrarySource(back, dir.path() / "out", false, problems), "");
   EXPECT_TRUE(problems.empty());
-  for (const char* file : {"kinds.kwl", "macros/loops.kwl", "macros/text.kwl"})
+  for (const char* file : {"kinds.kwl", "editors.kwl", "macros/loops.kwl", "macros/text.kwl"})
     EXPECT_EQ(TempDir::Read((dir.path() / "out" / file).string()), TempDir::Read((kFixture / file).string())) << file;
 
   const auto& loop = back.macros[0].record;
@@ -37,6 +37,33 @@ TEST(LibraryTextTest, BuildThenExportGivesTheSameText) {
   EXPECT_EQ(loop.strokes, "LOOP {PARM1} = 1 TO {PARM2}\r\n>>>\r\n\\>>>\r\nEND");
   EXPECT_EQ(loop.default1, "I#");
   EXPECT_EQ(back.macros[2].record.strokes, "LOOP UNTIL {{done}\r\nEND\r\n");
+  ASSERT_EQ(back.editors.size(), 2u);
+  EXPECT_EQ(back.editors[0].record, (EditorRecord{3, "Plain", "^(?<doc>.+) - Plain$", "", "", 1, 0, 2}));
+  EXPECT_EQ(back.editors[1].record.name, " Lead");
+  EXPECT_EQ(back.editors[1].record.title, " (?<doc>[^\"]+)\" - (?<app>.*)");
+}
+
+// A library built before editor rules existed has no Editor file: no rules, and no editors.kwl
+// in its export, also where an earlier export left one.
+TEST(LibraryTextTest, ADataDirectoryWithoutEditorRulesExportsNone) {
+  TempDir dir;
+  Library library;
+  ASSERT_TRUE(ReadLibrarySource(kFixture, library).empty());
+  ASSERT_EQ(BuildDataFiles(library, dir.path() / "data", false), "");
+  std::vector<std::string> problems;
+  Library withRules;
+  ASSERT_EQ(ReadDataFiles(dir.path() / "data", withRules, problems), "");
+  ASSERT_EQ(WriteLibrarySource(withRules, dir.path() / "out", false, problems), "");
+  ASSERT_TRUE(fs::exists(dir.path() / "out" / "editors.kwl"));
+
+  fs::remove(dir.path() / "data" / "EDITOR.TPS");
+  Library old;
+  ASSERT_EQ(ReadDataFiles(dir.path() / "data", old, problems), "");
+  EXPECT_TRUE(old.editors.empty());
+  EXPECT_EQ(old.macros.size(), withRules.macros.size());
+  ASSERT_EQ(WriteLibrarySource(old, dir.path() / "out", true, problems), "");
+  EXPECT_FALSE(fs::exists(dir.path() / "out" / "editors.kwl"));
+  EXPECT_TRUE(problems.empty());
 }
 
 TEST(LibraryTextTest, ABuildThatFailsLeavesNoFilesBehind) {
@@ -169,6 +196,10 @@ TEST_P(ExportThenBuild, GivesBackWhatTheStoreHeld) {
                                                              << held.macros[i].record.name << "]";
     EXPECT_EQ(back.macros[i].kinds, held.macros[i].kinds);
   }
+  ASSERT_EQ(back.editors.size(), held.editors.size());
+  for (std::size_t i = 0; i < held.editors.size(); ++i)
+    EXPECT_EQ(back.editors[i].record, held.editors[i].record) << "[" << back.editors[i].record.title << "] was ["
+                                                               << held.editors[i].record.title << "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,6 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AddMacro(l, 3, "  Two  blanks").record.default1 = "  x";
                     l.kinds[0].record.desc = " Source";
                     l.kinds[1].record.extension = " I";
+                  }},
+        RoundTrip{"EditorRules",
+                  [](Library& l) {
+                    l.editors.push_back({{5, "Quoted", "\"(?<doc>.+)\"", " x", "y ", 1, 0, 1}, "", 0, {}});
+                    l.editors.push_back({{2, "  ", "(?<doc>.+)", "", "", 0, 1, 0}, "", 0, {}});
                   }},
         RoundTrip{"Quotes",
                   [](Library& l) {

@@ -75,20 +75,59 @@ const Case kCases[] = {
      "LOOP\n  x = 1\n    y\nEND"},
 };
 
-TEST(TypedIntoTheStandInEditor, KeepsTheLayoutAcrossPauses) {
-  const Evaluate evaluate = testing::ScriptedEvaluation({});
+KeyCodeTable EnterAndBackspace() {
   KeyCodeTable keys;
   keys.Add("ENTER", kEnter);
   keys.Add("BSKEY", kBackspace);
+  return keys;
+}
+
+// The editor's text once the strokes are typed into it with the traits given.
+std::string TypedInto(fakeide::Editor& editor, const char* strokes, const LineTraits& traits = {}) {
+  const Evaluate evaluate = testing::ScriptedEvaluation({});
+  const KeyCodeTable keys = EnterAndBackspace();
+  EditorKeyboard keyboard(editor);
+  PlaybackPiece piece{strokes, false, std::nullopt};
+  for (int steps = 0; !PlaybackStep(piece, evaluate, keys, keyboard, traits).finished; ++steps)
+    if (steps == 10) return "(no end)";
+  return editor.Text();
+}
+
+TEST(TypedIntoTheStandInEditor, KeepsTheLayoutAcrossPauses) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     fakeide::Editor editor;
     editor.SetText(c.before);
-    EditorKeyboard keyboard(editor);
-    PlaybackPiece piece{c.strokes, false, std::nullopt};
-    int steps = 0;
-    while (!PlaybackStep(piece, evaluate, keys, keyboard).finished) ASSERT_LT(++steps, 10) << "no end";
-    EXPECT_EQ(WithoutTrailingBlanks(editor.Text()), c.after);
+    EXPECT_EQ(WithoutTrailingBlanks(TypedInto(editor, c.strokes)), c.after);
+  }
+}
+
+// Each editor's traits leave the macro as written, with a blank at each line's end only where
+// the traits type one.
+TEST(TypedIntoAnEditor, WithItsTraitsKeepsTheLayoutExactly) {
+  constexpr auto kColumnOne = NewLine::kStartsAtColumnOne;
+  constexpr auto kCopies = NewLine::kCopiesIndentation;
+  const char* strokes = "LOOP I = 1 TO 3{WAIT:5}\r\n  IF I = 2\r\n\r\n    BREAK\r\n  END\r\nEND\r\n";
+  // The empty line keeps its blank, for macros that place the caret from it.
+  const char* layout = "LOOP I = 1 TO 3\n  IF I = 2\n \n    BREAK\n  END\nEND\n";
+  struct Editor {
+    const char* what;
+    bool autoIndent;
+    LineTraits traits;
+    const char* after;
+  };
+  const Editor editors[] = {
+      {"indenting, no blank before Enter", true, {kCopies, false}, layout},
+      {"not indenting, no blank before Enter", false, {kColumnOne, false}, layout},
+      {"not indenting, with the blank", false, {kColumnOne, true},
+       "LOOP I = 1 TO 3 \n  IF I = 2 \n \n    BREAK \n  END \nEND \n"},
+      {"the IDE's own traits", true, {}, "LOOP I = 1 TO 3 \n  IF I = 2 \n \n    BREAK \n  END \nEND \n"},
+  };
+  for (const Editor& e : editors) {
+    SCOPED_TRACE(e.what);
+    fakeide::Editor editor;
+    editor.SetAutoIndent(e.autoIndent);
+    EXPECT_EQ(TypedInto(editor, strokes, e.traits), e.after);
   }
 }
 
